@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DateRules.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// Series indexes of a chart's curve set, in the order of the curve-line list.
+enum TCurveIndex : int { kPhysical = 0, kEmotional = 1, kIntellectual = 2, kComposite = 3 };
+inline constexpr int kCurveCount = 4;
+inline constexpr std::array<int, 3> kCurvePeriods{23, 28, 33};
+
+// The four series of one chart as the computation sees them. The chart of
+// the frame implements it on screen, tests and benchmarks in memory.
+class TCurveSet {
+public:
+    virtual ~TCurveSet() = default;
+    virtual void ClearSeries(int series) = 0;
+    // Points arrive in ascending x. The label views point at static storage
+    // that lives as long as the program, so they may be kept as they are.
+    virtual void AddPoint(int series, double x, double y, std::string_view label) = 0;
+    virtual bool SeriesActive(int series) const = 0;
+};
+
+struct TChartRange {
+    TDateTime start; // first day of the view month
+    TDateTime end;   // first day after the range
+    TDateTime last;  // end - 1, the last day shown
+};
+
+// The date range of a redraw. Characters 1-4 of the view month are its year
+// and 6-7 its month; the fifth is not looked at. Throws TOzmiraError with
+// "'<text>' is not a valid integer value" or the date encode error.
+TChartRange ComputeChartRange(std::string_view viewMonth, std::int32_t months);
+
+// Clears the four series and adds one point per day from start to end,
+// end included (x = 1, 2, ...; label = day of month, empty for end).
+void FillCurves(TCurveSet& curves, TDateTime birthday, TDateTime start, TDateTime end);
+
+// A chart is shown when at least one of its series is active.
+bool AnySeriesActive(const TCurveSet& curves);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Installs every system package Ozmira needs to build, run, test and benchmark,
+# on Debian 12 or Ubuntu 22.04 and later. Idempotent: when everything is present
+# it only asks dpkg and returns.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config git
+  # clang and its sanitizer/fuzzer runtime (the package name differs by release)
+  clang "libclang-rt-dev|libclang-common-14-dev"
+  # Qt 6: base and its tools, print support (in base), SVG, the browser
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-qpa-plugins qt6-svg-dev qt6-webengine-dev qt6-webengine-dev-tools
+  libgl-dev libxkbcommon-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  poppler-utils xvfb xauth
+  # Chinese text
+  fonts-noto-cjk
+)
+
+installed() {
+  [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]
+}
+
+# An entry "a|b" is satisfied by either package.
+missing=()
+for entry in "${packages[@]}"; do
+  IFS='|' read -r -a choices <<<"$entry"
+  found=
+  for p in "${choices[@]}"; do
+    installed "$p" && { found=1; break; }
+  done
+  [[ -n "$found" ]] || missing+=("$entry")
+done
+# Node.js may come from another source than the distribution; any working pair will do.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "error: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+  exit 1
+fi
+"${sudo[@]}" apt-get update -q
+# Of alternatives, take the first one this release has.
+to_install=()
+for entry in "${missing[@]}"; do
+  IFS='|' read -r -a choices <<<"$entry"
+  pick=${choices[0]}
+  for p in "${choices[@]}"; do
+    if [[ -n $(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ && $2 != "(none)" {print $2}') ]]; then
+      pick=$p
+      break
+    fi
+  done
+  to_install+=("$pick")
+done
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${to_install[@]}"
