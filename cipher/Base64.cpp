@@ -2,13 +2,19 @@
 
 #include "CipherErrors.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t kEncodeChunk = 45; // bytes in, 60 characters out
-constexpr std::size_t kDecodeChunk = 88; // characters in, at most 66 bytes out
+// Work goes through a stack buffer of this many bytes in, 4096 characters out.
+constexpr std::size_t kEncodeBatch = 3072;
+// A failed decode keeps the output of the 88-character chunks before the one
+// that failed, so chunks stay the unit of failure; a batch is whole chunks.
+constexpr std::size_t kDecodeChunk = 88;
+constexpr std::size_t kDecodeBatch = 32 * kDecodeChunk; // at most 2112 bytes out
 
 constexpr std::uint8_t kNotADigit = 0xFF;
 constexpr std::uint8_t kPad = 0xFE;
@@ -23,6 +29,21 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable()
     return table;
 }
 constexpr std::array<std::uint8_t, 256> kDecode = MakeDecodeTable();
+
+// The digit of each character already shifted to its place in a group of
+// four, one table per place; anything else sets the top bit, so one test on
+// the OR of a group tells whether it needs a closer look.
+constexpr std::uint32_t kNotFourDigits = 0x80000000u;
+using TPlacedDigits = std::array<std::array<std::uint32_t, 256>, 4>;
+constexpr TPlacedDigits MakePlacedDigits()
+{
+    TPlacedDigits tables{};
+    for (int place = 0; place < 4; ++place)
+        for (int c = 0; c < 256; ++c)
+            tables[place][c] = kDecode[c] < 64 ? std::uint32_t{kDecode[c]} << (18 - 6 * place) : kNotFourDigits;
+    return tables;
+}
+constexpr TPlacedDigits kPlaced = MakePlacedDigits();
 
 // Two alphabet characters for each 12-bit value, so a group of three bytes
 // takes two lookups.
@@ -47,71 +68,92 @@ constexpr TPairTable kPairs = MakePairTable();
 
 void Base64EncodeStream(TByteStream& input, TByteStream& output)
 {
-    output.Reserve(output.Size() + (input.Remaining() + 2) / 3 * 4);
-    std::uint8_t in[kEncodeChunk];
-    std::uint8_t out[kEncodeChunk / 3 * 4];
-    for (;;) {
-        const std::size_t read = input.Read(in, kEncodeChunk);
-        if (read == 0)
-            break;
-        std::size_t o = 0;
-        std::size_t i = 0;
-        for (; i + 3 <= read; i += 3, o += 4) {
-            const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
-            const auto& high = kPairs.pairs[group >> 12];
-            const auto& low = kPairs.pairs[group & 0xFFF];
-            out[o] = static_cast<std::uint8_t>(high[0]);
-            out[o + 1] = static_cast<std::uint8_t>(high[1]);
-            out[o + 2] = static_cast<std::uint8_t>(low[0]);
-            out[o + 3] = static_cast<std::uint8_t>(low[1]);
+    const std::size_t size = input.Remaining();
+    output.Reserve(output.Size() + (size + 2) / 3 * 4);
+    // Read in place; the position moves past everything at the end.
+    const std::uint8_t* in = input.Bytes().data() + input.Position();
+    std::uint8_t out[kEncodeBatch / 3 * 4 + 4]; // and the last, padded group
+    std::size_t done = 0;
+    do {
+        const std::size_t batch = std::min(kEncodeBatch, (size - done) / 3 * 3);
+        const std::uint8_t* from = in + done;
+        std::uint8_t* to = out;
+        for (std::size_t i = 0; i < batch; i += 3, to += 4) {
+            const std::uint32_t group = (std::uint32_t{from[i]} << 16) | (std::uint32_t{from[i + 1]} << 8) | from[i + 2];
+            std::memcpy(to, kPairs.pairs[group >> 12].data(), 2);
+            std::memcpy(to + 2, kPairs.pairs[group & 0xFFF].data(), 2);
         }
-        if (const std::size_t left = read - i; left != 0) {
-            const std::uint8_t b0 = in[i];
-            const std::uint8_t b1 = left == 2 ? in[i + 1] : 0;
-            out[o++] = static_cast<std::uint8_t>(kAlphabet[b0 >> 2]);
-            out[o++] = static_cast<std::uint8_t>(kAlphabet[((b0 & 3) << 4) | (b1 >> 4)]);
-            out[o++] = left == 2 ? static_cast<std::uint8_t>(kAlphabet[(b1 & 15) << 2]) : '=';
-            out[o++] = '=';
+        done += batch;
+        if (const std::size_t left = size - done; left < 3 && left != 0) {
+            const std::uint8_t b0 = in[done];
+            const std::uint8_t b1 = left == 2 ? in[done + 1] : 0;
+            to[0] = static_cast<std::uint8_t>(kAlphabet[b0 >> 2]);
+            to[1] = static_cast<std::uint8_t>(kAlphabet[((b0 & 3) << 4) | (b1 >> 4)]);
+            to[2] = left == 2 ? static_cast<std::uint8_t>(kAlphabet[(b1 & 15) << 2]) : std::uint8_t{'='};
+            to[3] = '=';
+            to += 4;
+            done = size;
         }
-        output.Write(out, o);
-        if (read < kEncodeChunk)
-            break;
-    }
+        output.Write(out, static_cast<std::size_t>(to - out));
+    } while (done < size);
+    input.SetPosition(input.Size());
 }
 
 void Base64DecodeStream(TByteStream& input, TByteStream& output)
 {
-    output.Reserve(output.Size() + input.Remaining() / 4 * 3);
-    std::uint8_t in[kDecodeChunk];
-    std::uint8_t out[kDecodeChunk / 4 * 3];
-    for (;;) {
-        const std::size_t read = input.Read(in, kDecodeChunk);
-        if (read == 0)
-            break;
+    const std::size_t size = input.Remaining();
+    output.Reserve(output.Size() + size / 4 * 3);
+    // Read in place; the position moves past each batch as it is appended.
+    const std::size_t start = input.Position();
+    const std::uint8_t* in = input.Bytes().data() + start;
+    std::uint8_t out[kDecodeBatch / 4 * 3];
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t batch = std::min(kDecodeBatch, size - done);
+        const std::uint8_t* from = in + done;
         std::size_t o = 0;
-        for (std::size_t i = 0; i < read; i += 4) {
-            const std::size_t present = read - i < 4 ? read - i : 4;
-            std::uint8_t d[4] = {};
-            for (std::size_t k = 0; k < present; ++k) {
-                d[k] = kDecode[in[i + k]];
-                // c0 and c1 must be digits, c2 and c3 digits or "=".
-                if (d[k] == kNotADigit || (d[k] == kPad && k < 2))
-                    ThrowInvalidCharacter();
-            }
-            // An incomplete last group: its characters were all valid, but
-            // the encoder never writes one, so the text is no Base64 text.
-            if (present < 4)
+        for (std::size_t chunk = 0; chunk < batch; chunk += kDecodeChunk) {
+            const std::size_t chunkEnd = std::min(chunk + kDecodeChunk, batch);
+            const std::size_t chunkOutput = o;
+            const auto fail = [&] {
+                // The failing chunk counts as read; none of it is appended.
+                output.Write(out, chunkOutput);
+                input.SetPosition(start + done + chunkEnd);
                 ThrowInvalidCharacter();
-            out[o++] = static_cast<std::uint8_t>((d[0] << 2) | (d[1] >> 4));
-            if (d[2] == kPad)
-                continue; // "=" ends this group only
-            out[o++] = static_cast<std::uint8_t>((d[1] << 4) | (d[2] >> 2));
-            if (d[3] == kPad)
-                continue;
-            out[o++] = static_cast<std::uint8_t>((d[2] << 6) | d[3]);
+            };
+            std::size_t i = chunk;
+            for (; i + 4 <= chunkEnd; i += 4) {
+                const std::uint32_t group = kPlaced[0][from[i]] | kPlaced[1][from[i + 1]] | kPlaced[2][from[i + 2]]
+                    | kPlaced[3][from[i + 3]];
+                if ((group & kNotFourDigits) == 0) {
+                    out[o] = static_cast<std::uint8_t>(group >> 16);
+                    out[o + 1] = static_cast<std::uint8_t>(group >> 8);
+                    out[o + 2] = static_cast<std::uint8_t>(group);
+                    o += 3;
+                    continue;
+                }
+                const std::uint8_t d0 = kDecode[from[i]];
+                const std::uint8_t d1 = kDecode[from[i + 1]];
+                const std::uint8_t d2 = kDecode[from[i + 2]];
+                const std::uint8_t d3 = kDecode[from[i + 3]];
+                // c0 and c1 must be digits, c2 and c3 digits or "=".
+                if (((d0 | d1) & 0xC0) != 0 || d2 == kNotADigit || d3 == kNotADigit)
+                    fail();
+                out[o++] = static_cast<std::uint8_t>((d0 << 2) | (d1 >> 4));
+                if (d2 == kPad)
+                    continue; // "=" ends this group only
+                out[o++] = static_cast<std::uint8_t>((d1 << 4) | (d2 >> 2));
+                if (d3 == kPad)
+                    continue;
+                out[o++] = static_cast<std::uint8_t>((d2 << 6) | d3);
+            }
+            // An incomplete last group: the encoder never writes one, so
+            // the text is no Base64 text whatever its characters.
+            if (i != chunkEnd)
+                fail();
         }
         output.Write(out, o);
-        if (read < kDecodeChunk)
-            break;
+        done += batch;
     }
+    input.SetPosition(input.Size());
 }

@@ -144,6 +144,7 @@ void EcbStream(TByteStream& input, TByteStream& output, const Cipher& cipher, bo
     const std::size_t blocks = input.Remaining() / kSize;
     if (blocks < 1)
         ThrowInvalidFileFormat();
+    output.Reserve(output.Size() + blocks * kSize);
     for (std::size_t i = 0; i + 1 < blocks; ++i) {
         input.Read(block, kSize);
         cipher.Crypt(block);
@@ -185,6 +186,7 @@ void CbcStream(TByteStream& input, TByteStream& output, const Cipher& cipher, bo
     const std::size_t blocks = input.Remaining() / kSize;
     if (blocks < 2)
         ThrowInvalidFileFormat();
+    output.Reserve(output.Size() + (blocks - 1) * kSize);
     TWorkBlock<kSize> saved;
     ReadBlock<kSize>(input, chain.bytes);
     for (std::size_t i = 0; i + 2 < blocks; ++i) {

@@ -1,8 +1,7 @@
 #include "Des.h"
 
-#include "SecureWipe.h"
-
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -143,44 +142,97 @@ inline void StoreBigEndian(std::uint32_t word, std::uint8_t* bytes)
     bytes[3] = static_cast<std::uint8_t>(word);
 }
 
-inline bool KeyBit(const std::uint8_t* key, int bit) // bit in [1, 64]
+// The key schedule by nibble lookups. C D is kept as one 56-bit word, C in
+// bits 55 to 28 and D in bits 27 to 0, each with its first bit highest, so
+// that bit n (counted from 1) of C D sits at position 56 - n.
+using TNibbleTables = std::array<std::array<std::uint64_t, 16>, 16>;
+
+// PC-1: each of the sixteen nibbles of the big-endian key word to its bits
+// of C D.
+constexpr TNibbleTables MakePc1Tables()
 {
-    return (key[(bit - 1) / 8] >> (7 - (bit - 1) % 8)) & 1;
+    TNibbleTables tables{};
+    for (int i = 0; i < 56; ++i) {
+        const int keyPosition = 64 - kPC1[i];
+        for (int value = 0; value < 16; ++value)
+            if ((value >> (keyPosition % 4)) & 1)
+                tables[keyPosition / 4][value] |= std::uint64_t{1} << (55 - i);
+    }
+    return tables;
+}
+
+// PC-2: each of the fourteen nibbles of C D to its bits of a round key, the
+// odd 6-bit groups as the high word and the even ones as the low word, in
+// the layout TDesContext keeps.
+constexpr TNibbleTables MakePc2Tables()
+{
+    TNibbleTables tables{};
+    for (int i = 0; i < 48; ++i) {
+        const int cdPosition = 56 - kPC2[i];
+        const int group = i / 6;
+        const int target = (group % 2 == 0 ? 32 : 0) + 8 * (3 - group / 2) + (5 - i % 6);
+        for (int value = 0; value < 16; ++value)
+            if ((value >> (cdPosition % 4)) & 1)
+                tables[cdPosition / 4][value] |= std::uint64_t{1} << target;
+    }
+    return tables;
+}
+
+constexpr TNibbleTables kPc1 = MakePc1Tables();
+constexpr TNibbleTables kPc2 = MakePc2Tables();
+
+// The OR of one table entry per nibble, written out so that the lookups are
+// independent of each other.
+template <std::size_t... Nibble>
+inline std::uint64_t LookUpNibbles(const TNibbleTables& tables, std::uint64_t word, std::index_sequence<Nibble...>)
+{
+    return (tables[Nibble][(word >> (4 * Nibble)) & 15] | ...);
+}
+
+inline std::uint32_t Rotate28(std::uint32_t half, int shift)
+{
+    return ((half << shift) | (half >> (28 - shift))) & 0x0FFFFFFFu;
+}
+
+// The sixteen rounds on halves already through InitialPermutation; the
+// result is L16 R16, to go through FinalPermutation as R16 L16.
+inline void DesRounds(const TDesContext& context, std::uint32_t& left, std::uint32_t& right)
+{
+    const std::uint32_t* keys = context.roundKeys.data();
+    for (int round = 0; round < 16; round += 2, keys += 4) {
+        left ^= Feistel(right, keys[0], keys[1]);
+        right ^= Feistel(left, keys[2], keys[3]);
+    }
 }
 
 } // namespace
 
-TDesContext::~TDesContext() { SecureWipe(roundKeys); }
+// Word by word: wiping byte by byte cost more than building the schedule.
+TDesContext::~TDesContext()
+{
+    volatile std::uint32_t* words = roundKeys.data();
+    for (std::size_t i = 0; i < roundKeys.size(); ++i)
+        words[i] = 0;
+}
 
 TDesContext InitDesContext(const std::uint8_t* key, bool encrypt) noexcept
 {
-    // C and D, 28 bits each, in the low bits of two words.
-    std::uint32_t c = 0;
-    std::uint32_t d = 0;
-    for (int i = 0; i < 28; ++i) {
-        c = (c << 1) | KeyBit(key, kPC1[i]);
-        d = (d << 1) | KeyBit(key, kPC1[i + 28]);
-    }
+    const std::uint64_t keyWord = (std::uint64_t{LoadBigEndian(key)} << 32) | LoadBigEndian(key + 4);
+    const std::uint64_t cd = LookUpNibbles(kPc1, keyWord, std::make_index_sequence<16>{});
+    std::uint32_t c = static_cast<std::uint32_t>(cd >> 28);
+    std::uint32_t d = static_cast<std::uint32_t>(cd) & 0x0FFFFFFFu;
+
     TDesContext context;
     context.encrypt = encrypt;
     for (int round = 0; round < 16; ++round) {
-        for (int s = 0; s < kKeyShifts[round]; ++s) {
-            c = ((c << 1) | (c >> 27)) & 0x0FFFFFFFu;
-            d = ((d << 1) | (d >> 27)) & 0x0FFFFFFFu;
-        }
-        // PC-2 picks 48 of the 56 bits of C D (bit 1 = the top bit of C).
-        std::uint32_t groups[8] = {};
-        for (int i = 0; i < 48; ++i) {
-            const int from = kPC2[i];
-            const bool bit = from <= 28 ? (c >> (28 - from)) & 1 : (d >> (56 - from)) & 1;
-            groups[i / 6] |= std::uint32_t{bit} << (5 - i % 6);
-        }
+        c = Rotate28(c, kKeyShifts[round]);
+        d = Rotate28(d, kKeyShifts[round]);
+        const std::uint64_t roundKey
+            = LookUpNibbles(kPc2, (std::uint64_t{c} << 28) | d, std::make_index_sequence<14>{});
         const int slot = encrypt ? round : 15 - round;
-        context.roundKeys[2 * slot] = (groups[0] << 24) | (groups[2] << 16) | (groups[4] << 8) | groups[6];
-        context.roundKeys[2 * slot + 1] = (groups[1] << 24) | (groups[3] << 16) | (groups[5] << 8) | groups[7];
-        SecureWipe(groups);
+        context.roundKeys[2 * slot] = static_cast<std::uint32_t>(roundKey >> 32);
+        context.roundKeys[2 * slot + 1] = static_cast<std::uint32_t>(roundKey);
     }
-    c = d = 0;
     return context;
 }
 
@@ -189,11 +241,7 @@ void DesCryptBlock(const TDesContext& context, std::uint8_t* block) noexcept
     std::uint32_t left = LoadBigEndian(block);
     std::uint32_t right = LoadBigEndian(block + 4);
     InitialPermutation(left, right);
-    const std::uint32_t* keys = context.roundKeys.data();
-    for (int round = 0; round < 16; round += 2, keys += 4) {
-        left ^= Feistel(right, keys[0], keys[1]);
-        right ^= Feistel(left, keys[2], keys[3]);
-    }
+    DesRounds(context, left, right);
     // The output is R16 L16.
     FinalPermutation(right, left);
     StoreBigEndian(right, block);
@@ -205,11 +253,20 @@ TTripleDesContext InitTripleDesContext(const std::uint8_t* key, bool encrypt) no
     return {InitDesContext(key, encrypt), InitDesContext(key + kDesKeySize, !encrypt)};
 }
 
+// FinalPermutation of one stage and InitialPermutation of the next cancel,
+// so the halves pass from stage to stage as they stand: each stage's R16 L16
+// is the next one's L0 R0.
 void TripleDesCryptBlock(const TTripleDesContext& context, std::uint8_t* block) noexcept
 {
-    DesCryptBlock(context.first, block);
-    DesCryptBlock(context.second, block);
-    DesCryptBlock(context.first, block);
+    std::uint32_t left = LoadBigEndian(block);
+    std::uint32_t right = LoadBigEndian(block + 4);
+    InitialPermutation(left, right);
+    DesRounds(context.first, left, right);
+    DesRounds(context.second, right, left);
+    DesRounds(context.first, left, right);
+    FinalPermutation(right, left);
+    StoreBigEndian(right, block);
+    StoreBigEndian(left, block + 4);
 }
 
 void TripleDesCbcStep(const TTripleDesContext& context, const std::uint8_t* chainingValue,

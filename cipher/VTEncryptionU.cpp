@@ -2,6 +2,7 @@
 
 #include "CipherStrings.h"
 #include "KeyDigest.h"
+#include "SecureWipe.h"
 
 #include <algorithm>
 
@@ -43,10 +44,11 @@ const TKeySet& KeySet() { return MutableKeySet(); }
 
 void GenerateKeySet(std::string_view passPhrase)
 {
-    const std::vector<std::uint8_t> digest = DigestKey(passPhrase.empty() ? kBuiltInPassPhrase : passPhrase, 16);
+    std::vector<std::uint8_t> digest = DigestKey(passPhrase.empty() ? kBuiltInPassPhrase : passPhrase, 16);
     TKeySet& keys = MutableKeySet();
     std::copy_n(digest.begin(), keys.Key128.size(), keys.Key128.begin());
     std::copy_n(digest.begin(), keys.Key64.size(), keys.Key64.begin());
+    SecureWipe(digest.data(), digest.size());
 }
 
 std::string EncryptVariant(std::string_view text, std::string_view passPhrase, std::uint8_t variant)
