@@ -1,4 +1,5 @@
 #include "Blowfish.h"
+#include "CipherTestSupport.h"
 #include "Rijndael.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,6 @@ constexpr TKnownAnswer kBlowfishAnswers[] = {
     {"7ca110454a1a6e577ca110454a1a6e57", "01a1d6d039776742", "59c68245eb05282b"},
     {"0131d9619dc1376e0131d9619dc1376e", "5cd54ca83def57da", "b1b8cc0b250f09a0"},
 };
-
-std::vector<std::uint8_t> FromHex(std::string_view hex)
-{
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
-}
 
 std::string ToHex(std::span<const std::uint8_t> bytes)
 {
