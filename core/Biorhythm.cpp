@@ -123,22 +123,34 @@ void FillCurves(TCurveSet& curves, TDateTime birthday, TDateTime start, TDateTim
     int r33 = static_cast<int>(firstAge % 33);
     int cycle = static_cast<int>(firstAge % kCycle);
 
+    // Points are handed over a run at a time, all four series per run.
+    constexpr std::size_t kRun = 128;
+    std::array<std::array<TCurvePoint, kRun>, kCurveCount> run;
+    std::size_t filled = 0;
+    const auto flush = [&] {
+        for (int series = 0; series < kCurveCount; ++series)
+            curves.AddPoints(series, std::span(run[series].data(), filled));
+        filled = 0;
+    };
+
     for (std::int64_t i = 0; i <= n; ++i) {
         const std::string_view label = i == n ? kDayLabels[0] : kDayLabels[day];
         const auto x = static_cast<double>(i + 1);
         if (d0 + i < 0) {
             for (int series = 0; series < kCurveCount; ++series)
-                curves.AddPoint(series, x, 0.0, label);
+                run[series][filled] = {x, 0.0, label};
         } else {
-            curves.AddPoint(kPhysical, x, sine23[r23], label);
-            curves.AddPoint(kEmotional, x, sine28[r28], label);
-            curves.AddPoint(kIntellectual, x, sine33[r33], label);
-            curves.AddPoint(kComposite, x, composite[cycle], label);
+            run[kPhysical][filled] = {x, sine23[r23], label};
+            run[kEmotional][filled] = {x, sine28[r28], label};
+            run[kIntellectual][filled] = {x, sine33[r33], label};
+            run[kComposite][filled] = {x, composite[cycle], label};
             r23 = r23 == 22 ? 0 : r23 + 1;
             r28 = r28 == 27 ? 0 : r28 + 1;
             r33 = r33 == 32 ? 0 : r33 + 1;
             cycle = cycle == kCycle - 1 ? 0 : cycle + 1;
         }
+        if (++filled == kRun)
+            flush();
         if (++day > monthLength) {
             day = 1;
             if (++month > 12) {
@@ -148,6 +160,8 @@ void FillCurves(TCurveSet& curves, TDateTime birthday, TDateTime start, TDateTim
             monthLength = DaysInMonth(year, month);
         }
     }
+    if (filled != 0)
+        flush();
 }
 
 bool AnySeriesActive(const TCurveSet& curves)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // Series indexes of a chart's curve set, in the order of the curve-line list.
@@ -11,15 +12,23 @@ enum TCurveIndex : int { kPhysical = 0, kEmotional = 1, kIntellectual = 2, kComp
 inline constexpr int kCurveCount = 4;
 inline constexpr std::array<int, 3> kCurvePeriods{23, 28, 33};
 
+// One point of a series. The label views static storage that lives as long
+// as the program, so it may be kept as it is.
+struct TCurvePoint {
+    double x;
+    double y;
+    std::string_view label;
+};
+
 // The four series of one chart as the computation sees them. The chart of
 // the frame implements it on screen, tests and benchmarks in memory.
 class TCurveSet {
 public:
     virtual ~TCurveSet() = default;
     virtual void ClearSeries(int series) = 0;
-    // Points arrive in ascending x. The label views point at static storage
-    // that lives as long as the program, so they may be kept as they are.
-    virtual void AddPoint(int series, double x, double y, std::string_view label) = 0;
+    // Appends points in ascending x, several at a time: one call per point
+    // would cost more than computing them.
+    virtual void AddPoints(int series, std::span<const TCurvePoint> points) = 0;
     virtual bool SeriesActive(int series) const = 0;
 };
 

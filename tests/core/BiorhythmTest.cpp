@@ -115,7 +115,7 @@ TEST(FillCurves, WorkedExample)
         SCOPED_TRACE(row.i);
         const double expected[] = {row.physical, row.emotional, row.intellectual, row.composite};
         for (int s = 0; s < kCurveCount; ++s) {
-            const TMemoryPoint& point = curves.series[s][row.i];
+            const TCurvePoint& point = curves.series[s][row.i];
             EXPECT_EQ(point.label, row.label);
             EXPECT_NEAR(point.y, expected[s], 0.00005) << "series " << s;
         }
@@ -137,7 +137,7 @@ TEST(FillCurves, DaysBeforeBirthAreZero)
     // Birthday after the whole range: all zero, labels still the days.
     FillCurves(curves, MakeDate(2001, 1, 1), range.start, range.end);
     for (int s = 0; s < kCurveCount; ++s)
-        for (const TMemoryPoint& point : curves.series[s])
+        for (const TCurvePoint& point : curves.series[s])
             EXPECT_EQ(point.y, 0.0);
     EXPECT_EQ(curves.series[2][30].label, "31");
 }
@@ -206,7 +206,7 @@ TEST(FillCurves, EqualsTheStraightforwardComputationExactly)
                 ? ""
                 : std::to_string(DayOfMonth(span.start + static_cast<double>(i)));
             for (int s = 0; s < kCurveCount; ++s) {
-                const TMemoryPoint& point = curves.series[s][i];
+                const TCurvePoint& point = curves.series[s][i];
                 ASSERT_EQ(point.y, expected.values[s]) << "series " << s << " point " << i;
                 ASSERT_EQ(point.x, static_cast<double>(i + 1));
                 ASSERT_EQ(point.label, label);

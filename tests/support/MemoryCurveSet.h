@@ -3,25 +3,19 @@
 #include "Biorhythm.h"
 
 #include <array>
-#include <string_view>
+#include <span>
 #include <vector>
 
 // A curve set held in memory, as the chart would hold it.
-struct TMemoryPoint {
-    double x;
-    double y;
-    std::string_view label;
-};
-
 class TMemoryCurveSet final : public TCurveSet {
 public:
-    std::array<std::vector<TMemoryPoint>, kCurveCount> series;
+    std::array<std::vector<TCurvePoint>, kCurveCount> series;
     std::array<bool, kCurveCount> active{true, true, true, true};
 
     void ClearSeries(int index) override { series[index].clear(); }
-    void AddPoint(int index, double x, double y, std::string_view label) override
+    void AddPoints(int index, std::span<const TCurvePoint> points) override
     {
-        series[index].push_back({x, y, label});
+        series[index].insert(series[index].end(), points.begin(), points.end());
     }
     bool SeriesActive(int index) const override { return active[index]; }
 };
