@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Biorhythm.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+
+// One series of the chart: its look and its points. Points are kept in
+// columns, and a label as an index into the chart's label table, so that a
+// frame of 101 months stays small.
+struct TChartSeries {
+    QString title;
+    QColor colour;
+    int lineWidth = 1;
+    bool active = true;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<std::uint16_t> labels;
+
+    std::size_t Count() const { return xs.size(); }
+};
+
+// The biorhythm line chart: four series over a fixed left axis -1..1, the
+// days of the month along the top, the day numbers along the bottom, and a
+// legend at the left. It takes no mouse or keyboard input. Screen and
+// printer draw it through the same Render.
+class TChartWidget : public QWidget, public TCurveSet {
+    Q_OBJECT
+
+public:
+    static constexpr QColor kBackground{250, 245, 199};
+
+    explicit TChartWidget(QWidget* parent = nullptr);
+
+    TChartSeries& Series(int index) { return m_series[index]; }
+    const TChartSeries& Series(int index) const { return m_series[index]; }
+    void SetSeriesActive(int index, bool active);
+    const QString& Label(std::uint16_t index) const { return m_labelTexts[index]; }
+
+    void ClearSeries(int series) override;
+    void AddPoints(int series, std::span<const TCurvePoint> points) override;
+    bool SeriesActive(int series) const override { return m_series[series].active; }
+
+    // Lays the chart out on a surface of the widget's size times layoutScale
+    // and maps that surface onto target.
+    void Render(QPainter& painter, const QRectF& target, double layoutScale) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::uint16_t LabelIndex(std::string_view label);
+
+    std::array<TChartSeries, kCurveCount> m_series;
+    // Distinct labels; a chart of day numbers holds 32 of them.
+    std::deque<std::string> m_labelBytes;
+    std::vector<QString> m_labelTexts;
+    std::unordered_map<std::string_view, std::uint16_t> m_labelIndex;
+};

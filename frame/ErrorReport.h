@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+// The application's one error report: a failure that a handler lets through
+// is shown in a message box captioned with the application title, and the
+// program goes on. No exception may cross Qt's event loop, so every handler
+// runs through RunHandler.
+void ReportError(const QString& message);
+
+using TErrorPresenter = std::function<void(const QString& caption, const QString& message)>;
+// Tests replace the message box; an empty presenter restores it. Returns the
+// presenter it replaces.
+TErrorPresenter SetErrorPresenter(TErrorPresenter presenter);
+
+// Runs a handler body; what it throws goes to ReportError. Returns whether
+// the body ran to its end.
+template <class Body>
+bool RunHandler(Body&& body) noexcept
+{
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (const std::exception& error) {
+        ReportError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ReportError(QStringLiteral("Unknown error"));
+    }
+    return false;
+}

@@ -1,0 +1,282 @@
+#include "OzmiraFrameU.h"
+
+#include "Biorhythm.h"
+#include "ChartWidget.h"
+#include "ErrorReport.h"
+#include "OzmiraError.h"
+#include "ProductInfo.h"
+#include "QtDates.h"
+#include "TahomaFont.h"
+#include "WaitCursor.h"
+#include "ui_OzmiraFrameU.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace {
+
+const char* const kSeriesTitles[kCurveCount] = {"体力", "情绪", "智力", "综合"};
+const QColor kSeriesColours[kCurveCount] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128),
+                                            QColor(255, 255, 0)};
+constexpr int kSeriesWidths[kCurveCount] = {2, 2, 2, 3};
+
+// A print resolution of -100 lays the chart out at twice its screen size.
+constexpr double kPrintLayoutScale = 2.0;
+constexpr int kHeadingTop = 100; // device pixels, whatever the resolution
+
+std::function<void()>& PrintComposeFault()
+{
+    static std::function<void()> fault;
+    return fault;
+}
+
+QString DottedDate(TDateTime date)
+{
+    return QString::fromStdString(FormatDate("yyyy.MM.dd", date));
+}
+
+// The product name with a blank between its letters.
+QString SpacedOut(const QString& text)
+{
+    QString spaced;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0)
+            spaced += QLatin1Char(' ');
+        spaced += text[i];
+    }
+    return spaced;
+}
+
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// Hands the printer's orientation back however printing ends.
+class TOrientationRestorer {
+public:
+    explicit TOrientationRestorer(QPrinter& printer)
+        : m_printer(printer)
+        , m_saved(printer.pageLayout().orientation())
+    {
+        if (!m_printer.setPageOrientation(QPageLayout::Landscape))
+            throw TOzmiraError("Operation not supported on selected printer");
+    }
+    ~TOrientationRestorer() { m_printer.setPageOrientation(m_saved); }
+    TOrientationRestorer(const TOrientationRestorer&) = delete;
+    TOrientationRestorer& operator=(const TOrientationRestorer&) = delete;
+
+private:
+    QPrinter& m_printer;
+    QPageLayout::Orientation m_saved;
+};
+
+} // namespace
+
+TPrintPageGeometry PrintPageGeometry(int pageWidth, int pageHeight, int headingWidth, int headingHeight,
+                                     int infoLineHeight)
+{
+    TPrintPageGeometry g;
+    g.marginX = RoundHalfEven(pageWidth * 2.5 / 100);
+    g.marginY = RoundHalfEven(pageHeight * 2.5 / 100);
+    g.heading = QPoint((pageWidth - headingWidth) / 2, kHeadingTop);
+    const int infoTop = kHeadingTop + headingHeight + infoLineHeight;
+    g.infoLine = QPoint(g.marginX, infoTop);
+    // The right margin is twice the left one, and the bottom lies at three
+    // fifths of the page, counted from the top of the page.
+    g.chart = QRect(QPoint(g.marginX, infoTop + g.marginY), QPoint(pageWidth - 2 * g.marginX, pageHeight / 5 * 3));
+    g.footer = QPoint(g.marginX, pageHeight - g.marginY);
+    return g;
+}
+
+TOzmiraFrame::TOzmiraFrame(QWidget* owner)
+    : QWidget(owner)
+    , m_ui(std::make_unique<Ui::TOzmiraFrame>())
+{
+    m_ui->setupUi(this);
+    setFont(TahomaFont(11));
+    setFocusPolicy(Qt::ClickFocus);
+    for (QLabel* label : {m_ui->lblBirthDay, m_ui->lblName, m_ui->Label1}) {
+        label->setFont(TahomaFont(12));
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->installEventFilter(this);
+    }
+    m_ui->edtName->setFont(TahomaFont(12));
+    m_ui->updown->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edtCount"));
+    m_ui->edtBirthday->setDateRange(QDate(kMinYear, 1, 1), QDate(kMaxYear, 12, 31));
+    // The style's roomy drop-down button would leave the date cut off in
+    // the picker's 79 pixels.
+    m_ui->edtBirthday->setStyleSheet(QStringLiteral(
+        "QDateEdit { padding: 0px 1px; } QDateEdit::drop-down { width: 12px; border: none; }"
+        " QDateEdit::down-arrow { image: url(:/images/down-arrow.svg); width: 7px; height: 4px; }"));
+
+    TChartWidget& chart = *m_ui->Chart2;
+    for (int i = 0; i < kCurveCount; ++i) {
+        TChartSeries& series = chart.Series(i);
+        series.title = QString::fromUtf8(kSeriesTitles[i]);
+        series.colour = kSeriesColours[i];
+        series.lineWidth = kSeriesWidths[i];
+    }
+
+    {
+        const QSignalBlocker blocker(m_ui->edtBirthday);
+        m_ui->edtBirthday->setDate(ToQDate(AddMonths(CurrentDate(), -240)));
+    }
+
+    connect(m_ui->edtBirthday, &QDateEdit::dateChanged, this, [this] { RunHandler([this] { edtBirthdayChange(); }); });
+    connect(m_ui->updown, &TMonthSpinBox::changingEx, this,
+            [this](int proposed) { RunHandler([this, proposed] { updownChangingEx(proposed); }); });
+    connect(m_ui->btnPrint, &QToolButton::clicked, this, [this] { RunHandler([this] { btnPrintClick(); }); });
+}
+
+TOzmiraFrame::~TOzmiraFrame() = default;
+
+TOzmiraFrame* TOzmiraFrame::CreateForPerson(QWidget* owner, const QString& name, TDateTime birthday,
+                                            const QString& viewMonth)
+{
+    auto frame = std::make_unique<TOzmiraFrame>(owner);
+    frame->m_ui->edtName->setText(name);
+    frame->m_viewMonth = viewMonth;
+    frame->SetBirthday(birthday);
+    return frame.release();
+}
+
+TDateTime TOzmiraFrame::Birthday() const { return FromQDate(m_ui->edtBirthday->date()); }
+
+int TOzmiraFrame::Months() const { return m_ui->updown->value(); }
+
+QString TOzmiraFrame::PersonName() const { return m_ui->edtName->text(); }
+
+TChartWidget& TOzmiraFrame::Chart() const { return *m_ui->Chart2; }
+
+void TOzmiraFrame::SetViewMonth(const QString& viewMonth)
+{
+    // Kept even when it fails to redraw: later triggers then fail the same way.
+    m_viewMonth = viewMonth;
+    Redraw(m_viewMonth, Birthday(), Months());
+}
+
+void TOzmiraFrame::SetBirthday(TDateTime birthday)
+{
+    {
+        const QSignalBlocker blocker(m_ui->edtBirthday);
+        m_ui->edtBirthday->setDate(ToQDate(birthday));
+    }
+    Redraw(m_viewMonth, Birthday(), Months());
+}
+
+void TOzmiraFrame::Redraw(const QString& viewMonth, TDateTime birthday, int months)
+{
+    // Everything that can fail comes first, so a failure changes nothing.
+    const QByteArray viewMonthBytes = viewMonth.toUtf8();
+    const TChartRange range = ComputeChartRange(std::string_view(viewMonthBytes.constData(),
+                                                                 static_cast<std::size_t>(viewMonthBytes.size())),
+                                                months);
+    m_rangeStart = range.start;
+    m_rangeLast = range.last;
+    QPalette palette = m_ui->pnlSetting->palette();
+    palette.setColor(QPalette::Window, TChartWidget::kBackground);
+    m_ui->pnlSetting->setPalette(palette);
+    FillCurves(*m_ui->Chart2, birthday, range.start, range.end);
+    setVisible(AnySeriesActive(*m_ui->Chart2));
+}
+
+void TOzmiraFrame::edtBirthdayChange() { Redraw(m_viewMonth, Birthday(), Months()); }
+
+void TOzmiraFrame::updownChangingEx(int proposed) { Redraw(m_viewMonth, Birthday(), proposed); }
+
+void TOzmiraFrame::FrameMouseDown() { setFocus(Qt::MouseFocusReason); }
+
+void TOzmiraFrame::Shape11MouseDown() { setFocus(Qt::MouseFocusReason); }
+
+void TOzmiraFrame::mousePressEvent(QMouseEvent* event)
+{
+    RunHandler([this] { FrameMouseDown(); });
+    event->accept();
+}
+
+bool TOzmiraFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == m_ui->lblBirthDay || watched == m_ui->lblName || watched == m_ui->Label1))
+        RunHandler([this] { Shape11MouseDown(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+QPrinter& TOzmiraFrame::Printer()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+void TOzmiraFrame::SetPrintComposeFault(std::function<void()> fault) { PrintComposeFault() = std::move(fault); }
+
+void TOzmiraFrame::btnPrintClick()
+{
+    QPrintDialog dialog(&Printer(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintChart();
+}
+
+void TOzmiraFrame::PrintChart() { PrintChart(Printer()); }
+
+void TOzmiraFrame::PrintChart(QPrinter& printer)
+{
+    const TWaitCursor waitCursor;
+    const TOrientationRestorer orientation(printer);
+    printer.setDocName(ProductInfo::kProductName);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw TOzmiraError("The printer could not begin the document");
+    try {
+        ComposePage(painter, painter.device()->width(), painter.device()->height());
+    } catch (...) {
+        // Nothing of a half-composed page may come out.
+        printer.abort();
+        painter.end();
+        throw;
+    }
+    if (!painter.end())
+        throw TOzmiraError("The printer could not finish the document");
+}
+
+void TOzmiraFrame::ComposePage(QPainter& painter, int pageWidth, int pageHeight)
+{
+    QFont headingFont = painter.font();
+    headingFont.setPointSize(18);
+    headingFont.setBold(true);
+    const QString heading = SpacedOut(ProductInfo::kProductName);
+    const QFontMetrics headingMetrics(headingFont, painter.device());
+
+    QFont infoFont(font().family());
+    infoFont.setPointSize(9);
+    const QString info = m_ui->lblName->text() + m_ui->edtName->text() + QStringLiteral("     ")
+        + m_ui->lblBirthDay->text() + DottedDate(Birthday()) + QStringLiteral("      查看日期:")
+        + DottedDate(m_rangeStart) + QStringLiteral("~") + DottedDate(m_rangeLast);
+    const QFontMetrics infoMetrics(infoFont, painter.device());
+
+    const TPrintPageGeometry g = PrintPageGeometry(pageWidth, pageHeight, headingMetrics.horizontalAdvance(heading),
+                                                   headingMetrics.height(), infoMetrics.height());
+
+    painter.setPen(Qt::black);
+    painter.setFont(headingFont);
+    painter.drawText(g.heading.x(), g.heading.y() + headingMetrics.ascent(), heading);
+
+    painter.setFont(infoFont);
+    painter.drawText(g.infoLine.x(), g.infoLine.y() + infoMetrics.ascent(), info);
+
+    m_ui->Chart2->Render(painter, QRectF(g.chart), kPrintLayoutScale);
+    if (const auto& fault = PrintComposeFault())
+        fault();
+
+    QFont footerFont = infoFont;
+    footerFont.setPointSize(6);
+    painter.setFont(footerFont);
+    const QFontMetrics footerMetrics(footerFont, painter.device());
+    const QString footer = QStringLiteral("本软件由 %1 提供（%2），如有问题请写信至 %3")
+                               .arg(ProductInfo::kProductName, ProductInfo::kWebSite, ProductInfo::kEmail);
+    painter.drawText(g.footer.x(), g.footer.y() + footerMetrics.ascent(), footer);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The program's names and the maker's addresses, in one place.
+namespace ProductInfo {
+inline const QString kProductName = QStringLiteral("Ozmira");
+inline const QString kWebSite = QStringLiteral("http://www.ozmira.example");
+inline const QString kEmail = QStringLiteral("support@ozmira.example");
+inline const QString kCaption = QStringLiteral("Ozmira V3.0   [support@ozmira.example]");
+// Captions the application's error report.
+inline const QString kApplicationTitle = QStringLiteral("Ozmira V3.0 [support@ozmira.example]");
+} // namespace ProductInfo

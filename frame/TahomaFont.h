@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+#include <QFontInfo>
+
+// The layout's Tahoma at a pixel height. Where Tahoma is missing (most
+// Linux desktops) the stand-in is wider, so it is taken condensed to keep
+// texts inside the layout's narrow fields.
+inline QFont TahomaFont(int pixelHeight)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelHeight);
+    if (!QFontInfo(font).family().startsWith(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
+        font.setStretch(QFont::SemiCondensed);
+    return font;
+}
