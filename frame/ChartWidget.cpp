@@ -47,54 +47,80 @@ struct TLayout {
     double Y(double y) const { return plot.top() + (1.0 - y) / 2.0 * plot.height(); }
 };
 
-// The line of one series, thinned to at most two turning points per pixel
-// column where the points lie closer than that: the shape stays, the work
-// follows the width instead of the number of days.
-std::vector<QLineF> SeriesSegments(const TChartSeries& series, const TLayout& layout)
+// One series' line. Where its points lie apart it is drawn segment by
+// segment; where more points crowd a pixel column than it can show, it is
+// filled as the band a thick line through them would cover, from each
+// column's highest to its lowest point. Either way the work follows the
+// width of the chart, not the number of days.
+void DrawSeries(QPainter& painter, const TChartSeries& series, const TLayout& layout)
 {
-    std::vector<QPointF> vertices;
     const std::size_t count = series.Count();
-    vertices.reserve(std::min<std::size_t>(count, static_cast<std::size_t>(layout.plot.width() * 2 + 4)));
-    std::size_t i = 0;
-    while (i < count) {
-        const double px = layout.X(series.xs[i]);
-        const double column = std::floor(px);
-        // Gather the points that fall into this column.
-        std::size_t j = i;
-        double low = series.ys[i];
-        double high = series.ys[i];
-        std::size_t lowAt = i;
-        std::size_t highAt = i;
-        while (j + 1 < count && std::floor(layout.X(series.xs[j + 1])) == column) {
-            ++j;
-            if (series.ys[j] < low) {
-                low = series.ys[j];
-                lowAt = j;
-            }
-            if (series.ys[j] > high) {
-                high = series.ys[j];
-                highAt = j;
-            }
+    if (count == 0)
+        return;
+    if (static_cast<double>(count) <= layout.plot.width()) {
+        // Separate segments with flat caps: one long wide polyline, or
+        // round caps, cost the stroker several times as much.
+        QPen pen(series.colour, series.lineWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        QPointF previous(layout.X(series.xs[0]), layout.Y(series.ys[0]));
+        if (count == 1) {
+            pen.setCapStyle(Qt::SquareCap); // a flat cap would draw nothing
+            painter.setPen(pen);
+            painter.drawPoint(previous);
+            return;
         }
-        if (j == i) {
-            vertices.emplace_back(px, layout.Y(series.ys[i]));
-        } else {
-            const std::size_t first = std::min(lowAt, highAt);
-            const std::size_t second = std::max(lowAt, highAt);
-            vertices.emplace_back(layout.X(series.xs[i]), layout.Y(series.ys[i]));
-            vertices.emplace_back(layout.X(series.xs[first]), layout.Y(series.ys[first]));
-            vertices.emplace_back(layout.X(series.xs[second]), layout.Y(series.ys[second]));
-            vertices.emplace_back(layout.X(series.xs[j]), layout.Y(series.ys[j]));
+        std::vector<QLineF> segments;
+        segments.reserve(count);
+        for (std::size_t i = 1; i < count; ++i) {
+            const QPointF next(layout.X(series.xs[i]), layout.Y(series.ys[i]));
+            segments.emplace_back(previous, next);
+            previous = next;
         }
-        i = j + 1;
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+        return;
     }
-    std::vector<QLineF> segments;
-    if (vertices.size() == 1)
-        segments.emplace_back(vertices[0], vertices[0]);
-    for (std::size_t k = 1; k < vertices.size(); ++k)
-        if (vertices[k] != vertices[k - 1])
-            segments.emplace_back(vertices[k - 1], vertices[k]);
-    return segments;
+
+    struct TColumn {
+        double x;
+        double top;
+        double bottom;
+    };
+    std::vector<TColumn> columns;
+    columns.reserve(static_cast<std::size_t>(layout.plot.width()) + 2);
+    double column = std::numeric_limits<double>::quiet_NaN();
+    double previousY = layout.Y(series.ys[0]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double px = layout.X(series.xs[i]);
+        const double py = layout.Y(series.ys[i]);
+        if (std::floor(px) != column) {
+            column = std::floor(px);
+            // The step from the previous column's last point belongs here too.
+            columns.push_back({column + 0.5, std::min(py, previousY), std::max(py, previousY)});
+        } else {
+            columns.back().top = std::min(columns.back().top, py);
+            columns.back().bottom = std::max(columns.back().bottom, py);
+        }
+        previousY = py;
+    }
+    columns.front().x = layout.X(series.xs.front());
+    columns.back().x = layout.X(series.xs.back());
+
+    // One bar a column; the columns are a pixel wide, so the bars need no
+    // smoothing and lie edge to edge.
+    const double half = series.lineWidth / 2.0;
+    std::vector<QRectF> bars;
+    bars.reserve(columns.size());
+    for (const TColumn& c : columns)
+        bars.emplace_back(QPointF(std::floor(c.x), std::round(c.top - half)),
+                          QPointF(std::floor(c.x) + 1, std::round(c.bottom + half)));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(series.colour);
+    painter.drawRects(bars.data(), static_cast<int>(bars.size()));
+    painter.restore();
 }
 
 } // namespace
@@ -153,6 +179,20 @@ std::uint16_t TChartWidget::LabelIndex(std::string_view label)
     return index;
 }
 
+const QStaticText& TChartWidget::CachedText(TTextCache& cache, const QString& text, const QFont& font)
+{
+    auto found = cache.find(text);
+    if (found == cache.end()) {
+        if (cache.size() > 4096) // bounded: axis numbers of odd ranges come and go
+            cache.clear();
+        QStaticText prepared(text);
+        prepared.setTextFormat(Qt::PlainText);
+        prepared.prepare(QTransform(), font);
+        found = cache.insert(text, prepared);
+    }
+    return *found;
+}
+
 void TChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -189,7 +229,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             shown.push_back(&s);
     double widestTitle = 0;
     for (const TChartSeries* s : shown)
-        widestTitle = std::max(widestTitle, legendMetrics.horizontalAdvance(s->title));
+        widestTitle = std::max(widestTitle, CachedText(m_legendTexts, s->title, legendFont).size().width());
     const double symbolWidth = std::round(widestTitle * 0.4 + 10);
     const double rowHeight = std::ceil(legendMetrics.height()) + 2;
     const double legendWidth = shown.empty() ? 0 : symbolWidth + widestTitle + 14;
@@ -246,7 +286,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
         const std::size_t count = labelSource->Count();
         double widestLabel = 0;
         for (const QString& text : m_labelTexts)
-            widestLabel = std::max(widestLabel, axisMetrics.horizontalAdvance(text));
+            widestLabel = std::max(widestLabel, CachedText(m_axisTexts, text, axisFont).size().width());
         const double slot = widestLabel + 4;
         const double spacing = count > 1 ? layout.plot.width() / static_cast<double>(count - 1) : layout.plot.width();
         const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(slot / spacing)));
@@ -259,17 +299,19 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             const QString& text = m_labelTexts[labelSource->labels[i]];
             if (text.isEmpty())
                 continue;
-            const double textWidth = axisMetrics.horizontalAdvance(text);
+            const QStaticText& label = CachedText(m_axisTexts, text, axisFont);
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(x - textWidth / 2, plotTop - kTickLength - kLabelGap - labelHeight, textWidth + 1,
-                                    labelHeight),
-                             Qt::AlignCenter, text);
+            painter.drawStaticText(QPointF(x - label.size().width() / 2, plotTop - kTickLength - kLabelGap - labelHeight),
+                                   label);
         }
     }
 
     // Bottom axis: automatic steps of 1, 2 or 5 times a power of ten.
     {
-        const double widest = axisMetrics.horizontalAdvance(QString::number(std::max(std::abs(xMin), std::abs(xMax)), 'f', 0));
+        const double widest
+            = CachedText(m_axisTexts, QString::number(std::max(std::abs(xMin), std::abs(xMax)), 'f', 0), axisFont)
+                  .size()
+                  .width();
         const double perUnit = layout.plot.width() / (xMax - xMin);
         const double step = NiceStep((widest + 8) / perUnit);
         const double first = std::ceil(xMin / step) * step;
@@ -284,11 +326,9 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             painter.drawLine(QLineF(px, plotTop, px, plotBottom));
             painter.setPen(QPen(kOtherAxisColour, 1));
             painter.drawLine(QLineF(px, plotBottom, px, plotBottom + kTickLength));
-            const QString text = QString::number(x, 'f', 0);
-            const double textWidth = axisMetrics.horizontalAdvance(text);
+            const QStaticText& label = CachedText(m_axisTexts, QString::number(x, 'f', 0), axisFont);
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(px - textWidth / 2, plotBottom + kTickLength + kLabelGap, textWidth + 1, labelHeight),
-                             Qt::AlignCenter, text);
+            painter.drawStaticText(QPointF(px - label.size().width() / 2, plotBottom + kTickLength + kLabelGap), label);
         }
     }
 
@@ -304,16 +344,8 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     painter.save();
     painter.setClipRect(layout.plot.adjusted(-2, -2, 2, 2));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const TChartSeries* s : shown) {
-        if (s->Count() == 0)
-            continue;
-        QPen pen(s->colour, s->lineWidth);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        const std::vector<QLineF> segments = SeriesSegments(*s, layout);
-        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
-    }
+    for (const TChartSeries* s : shown)
+        DrawSeries(painter, *s, layout);
     painter.restore();
 
     // The legend box, its top at 57 % of the height.
@@ -336,8 +368,9 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             painter.setPen(symbolPen);
             painter.drawLine(QLineF(box.left() + 4, middle, box.left() + 4 + symbolWidth, middle));
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(box.left() + symbolWidth + 8, top, widestTitle + 4, rowHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, shown[i]->title);
+            const QStaticText& title = CachedText(m_legendTexts, shown[i]->title, legendFont);
+            painter.drawStaticText(QPointF(box.left() + symbolWidth + 8, top + (rowHeight - title.size().height()) / 2),
+                                   title);
         }
     }
     painter.restore();

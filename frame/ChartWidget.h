@@ -3,6 +3,8 @@
 #include "Biorhythm.h"
 
 #include <QColor>
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -58,6 +60,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Texts laid out once and drawn many times, one cache per font.
+    using TTextCache = QHash<QString, QStaticText>;
+    static const QStaticText& CachedText(TTextCache& cache, const QString& text, const QFont& font);
     std::uint16_t LabelIndex(std::string_view label);
 
     std::array<TChartSeries, kCurveCount> m_series;
@@ -65,4 +70,6 @@ private:
     std::deque<std::string> m_labelBytes;
     std::vector<QString> m_labelTexts;
     std::unordered_map<std::string_view, std::uint16_t> m_labelIndex;
+    mutable TTextCache m_axisTexts;
+    mutable TTextCache m_legendTexts;
 };

@@ -10,6 +10,7 @@
 #include "WaitCursor.h"
 #include "ui_OzmiraFrameU.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -223,60 +224,89 @@ void TOzmiraFrame::btnPrintClick()
 
 void TOzmiraFrame::PrintChart() { PrintChart(Printer()); }
 
+QString TOzmiraFrame::InformationLine() const
+{
+    return m_ui->lblName->text() + m_ui->edtName->text() + QStringLiteral("     ") + m_ui->lblBirthDay->text()
+        + DottedDate(Birthday()) + QStringLiteral("      查看日期:") + DottedDate(m_rangeStart) + QStringLiteral("~")
+        + DottedDate(m_rangeLast);
+}
+
+// Everything of the page that can fail is worked out before the printer
+// begins: Qt's print engines cannot abort a job, so a failure in the middle
+// would still send out half a page.
+struct TOzmiraFrame::TPrintedPage {
+    QFont headingFont;
+    QString heading;
+    QPoint headingBaseline;
+    QFont infoFont;
+    QString info;
+    QPoint infoBaseline;
+    QRectF chart;
+    QFont footerFont;
+    QString footer;
+    QPoint footerBaseline;
+};
+
+TOzmiraFrame::TPrintedPage TOzmiraFrame::ComposePage(QPrinter& printer) const
+{
+    TPrintedPage page;
+    page.headingFont = QApplication::font();
+    page.headingFont.setPointSize(18);
+    page.headingFont.setBold(true);
+    page.heading = SpacedOut(ProductInfo::kProductName);
+    const QFontMetrics headingMetrics(page.headingFont, &printer);
+
+    page.infoFont = QFont(font().family());
+    page.infoFont.setPointSize(9);
+    page.info = InformationLine();
+    const QFontMetrics infoMetrics(page.infoFont, &printer);
+
+    const TPrintPageGeometry g = PrintPageGeometry(printer.width(), printer.height(),
+                                                   headingMetrics.horizontalAdvance(page.heading),
+                                                   headingMetrics.height(), infoMetrics.height());
+    page.headingBaseline = g.heading + QPoint(0, headingMetrics.ascent());
+    page.infoBaseline = g.infoLine + QPoint(0, infoMetrics.ascent());
+    page.chart = QRectF(g.chart);
+
+    page.footerFont = page.infoFont;
+    page.footerFont.setPointSize(6);
+    page.footer = QStringLiteral("本软件由 %1 提供（%2），如有问题请写信至 %3")
+                      .arg(ProductInfo::kProductName, ProductInfo::kWebSite, ProductInfo::kEmail);
+    page.footerBaseline = g.footer + QPoint(0, QFontMetrics(page.footerFont, &printer).ascent());
+
+    if (const auto& fault = PrintComposeFault())
+        fault();
+    return page;
+}
+
+void TOzmiraFrame::DrawPage(QPainter& painter, const TPrintedPage& page) const
+{
+    painter.setPen(Qt::black);
+    painter.setFont(page.headingFont);
+    painter.drawText(page.headingBaseline, page.heading);
+    painter.setFont(page.infoFont);
+    painter.drawText(page.infoBaseline, page.info);
+    m_ui->Chart2->Render(painter, page.chart, kPrintLayoutScale);
+    painter.setFont(page.footerFont);
+    painter.drawText(page.footerBaseline, page.footer);
+}
+
 void TOzmiraFrame::PrintChart(QPrinter& printer)
 {
     const TWaitCursor waitCursor;
     const TOrientationRestorer orientation(printer);
     printer.setDocName(ProductInfo::kProductName);
+    const TPrintedPage page = ComposePage(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         throw TOzmiraError("The printer could not begin the document");
     try {
-        ComposePage(painter, painter.device()->width(), painter.device()->height());
+        DrawPage(painter, page);
     } catch (...) {
-        // Nothing of a half-composed page may come out.
         printer.abort();
         painter.end();
         throw;
     }
     if (!painter.end())
         throw TOzmiraError("The printer could not finish the document");
-}
-
-void TOzmiraFrame::ComposePage(QPainter& painter, int pageWidth, int pageHeight)
-{
-    QFont headingFont = painter.font();
-    headingFont.setPointSize(18);
-    headingFont.setBold(true);
-    const QString heading = SpacedOut(ProductInfo::kProductName);
-    const QFontMetrics headingMetrics(headingFont, painter.device());
-
-    QFont infoFont(font().family());
-    infoFont.setPointSize(9);
-    const QString info = m_ui->lblName->text() + m_ui->edtName->text() + QStringLiteral("     ")
-        + m_ui->lblBirthDay->text() + DottedDate(Birthday()) + QStringLiteral("      查看日期:")
-        + DottedDate(m_rangeStart) + QStringLiteral("~") + DottedDate(m_rangeLast);
-    const QFontMetrics infoMetrics(infoFont, painter.device());
-
-    const TPrintPageGeometry g = PrintPageGeometry(pageWidth, pageHeight, headingMetrics.horizontalAdvance(heading),
-                                                   headingMetrics.height(), infoMetrics.height());
-
-    painter.setPen(Qt::black);
-    painter.setFont(headingFont);
-    painter.drawText(g.heading.x(), g.heading.y() + headingMetrics.ascent(), heading);
-
-    painter.setFont(infoFont);
-    painter.drawText(g.infoLine.x(), g.infoLine.y() + infoMetrics.ascent(), info);
-
-    m_ui->Chart2->Render(painter, QRectF(g.chart), kPrintLayoutScale);
-    if (const auto& fault = PrintComposeFault())
-        fault();
-
-    QFont footerFont = infoFont;
-    footerFont.setPointSize(6);
-    painter.setFont(footerFont);
-    const QFontMetrics footerMetrics(footerFont, painter.device());
-    const QString footer = QStringLiteral("本软件由 %1 提供（%2），如有问题请写信至 %3")
-                               .arg(ProductInfo::kProductName, ProductInfo::kWebSite, ProductInfo::kEmail);
-    painter.drawText(g.footer.x(), g.footer.y() + footerMetrics.ascent(), footer);
 }

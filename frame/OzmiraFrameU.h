@@ -49,6 +49,9 @@ public:
     void PrintChart();                  // on the process-wide printer
     void PrintChart(QPrinter& printer); // throws; the job is aborted first
 
+    // The page's line of name, birthday and shown range.
+    QString InformationLine() const;
+
     TDateTime RangeStart() const { return m_rangeStart; }
     TDateTime RangeLast() const { return m_rangeLast; }
     const QString& ViewMonth() const { return m_viewMonth; }
@@ -73,7 +76,9 @@ private:
     void FrameMouseDown();
     void Shape11MouseDown();
     void btnPrintClick();
-    void ComposePage(QPainter& painter, int pageWidth, int pageHeight);
+    struct TPrintedPage;
+    TPrintedPage ComposePage(QPrinter& printer) const;
+    void DrawPage(QPainter& painter, const TPrintedPage& page) const;
 
     std::unique_ptr<Ui::TOzmiraFrame> m_ui;
     TDateTime m_rangeStart = 0;
