@@ -77,6 +77,16 @@ TEST(ChartWidget, DrawsOnlyActiveSeries)
     EXPECT_GT(CountPixels(without, QColor(0, 128, 0)), 50);
 }
 
+TEST(ChartWidget, ASinglePointIsStillDrawn)
+{
+    TChartWidget chart;
+    chart.resize(599, 202);
+    SetUpSeries(chart);
+    const TCurvePoint point[] = {{1, 0.5, ""}};
+    chart.AddPoints(2, point);
+    EXPECT_GT(CountPixels(Rendered(chart, chart.size()), QColor(0, 0, 128)), 0);
+}
+
 // Laid out at twice the size and mapped onto a larger rectangle, as for the
 // printer; and a chart with nothing in it still draws its frame.
 TEST(ChartWidget, RendersAtALayoutScaleAndWhenEmpty)

@@ -5,6 +5,7 @@
 #include "OzmiraError.h"
 #include "OzmiraFrameU.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -168,6 +169,23 @@ TEST_F(OzmiraFrameTest, EditingTheNameDoesNotRedraw)
     QTest::keyClicks(frame->findChild<QLineEdit*>(QStringLiteral("edtName")), "Y");
     EXPECT_EQ(frame->PersonName(), "XY");
     EXPECT_EQ(frame->Chart().Series(0).Count(), 0u);
+}
+
+TEST_F(OzmiraFrameTest, PressingTheFrameOrAPanelLabelTakesTheFocus)
+{
+    const auto frame = Person("X", MakeDate(2000, 1, 1), "2000.01");
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    auto* name = frame->findChild<QLineEdit*>(QStringLiteral("edtName"));
+    for (const char* label : {"lblBirthDay", "lblName", "Label1"}) {
+        name->setFocus();
+        ASSERT_TRUE(name->hasFocus());
+        QTest::mouseClick(frame->findChild<QLabel*>(QString::fromLatin1(label)), Qt::LeftButton);
+        EXPECT_TRUE(frame->hasFocus()) << label;
+    }
+    name->setFocus();
+    QTest::mouseClick(frame.get(), Qt::LeftButton, {}, QPoint(300, 150)); // on the chart, which passes it on
+    EXPECT_TRUE(frame->hasFocus());
 }
 
 // A picture for reviewers: the frame as it shows on screen.
