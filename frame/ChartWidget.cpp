@@ -24,7 +24,7 @@ constexpr double kTopBottomMargin = 0.04; // of the height
 constexpr double kLegendTop = 0.57;    // of the height
 constexpr double kTickLength = 4;
 constexpr double kLabelGap = 2;
-constexpr double kMinorTicks = 2;
+constexpr int kMinorTicks = 2;
 
 // A step of 1, 2 or 5 times a power of ten, at least `least`.
 double NiceStep(double least)
@@ -290,6 +290,14 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
         const double slot = widestLabel + 4;
         const double spacing = count > 1 ? layout.plot.width() / static_cast<double>(count - 1) : layout.plot.width();
         const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(slot / spacing)));
+        painter.setPen(QPen(kOtherAxisColour, 1));
+        const double minorStep = (layout.X(labelSource->xs[std::min(every, count - 1)]) - layout.X(labelSource->xs[0]))
+            / (kMinorTicks + 1);
+        for (std::size_t i = 0; minorStep > 0 && i + every < count; i += every)
+            for (int k = 1; k <= kMinorTicks; ++k) {
+                const double x = layout.X(labelSource->xs[i]) + k * minorStep;
+                painter.drawLine(QLineF(x, plotTop - kTickLength / 2, x, plotTop));
+            }
         for (std::size_t i = 0; i < count; i += every) {
             const double x = layout.X(labelSource->xs[i]);
             painter.setPen(QPen(kGridColour, 1));

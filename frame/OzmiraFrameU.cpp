@@ -108,6 +108,10 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     m_ui->edtName->setFont(TahomaFont(12));
     m_ui->updown->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edtCount"));
     m_ui->edtBirthday->setDateRange(QDate(kMinYear, 1, 1), QDate(kMaxYear, 12, 31));
+    // The wheel scrolls the page of charts; it changes a value only in the
+    // control the user is working in.
+    m_ui->edtBirthday->setFocusPolicy(Qt::StrongFocus);
+    m_ui->updown->setFocusPolicy(Qt::StrongFocus);
     // The style's roomy drop-down button would leave the date cut off in
     // the picker's 79 pixels.
     m_ui->edtBirthday->setStyleSheet(QStringLiteral(
