@@ -1,17 +1,18 @@
-#include <QApplication>
-#include <QWidget>
+#include "Mainu.h"
+#include "ProductInfo.h"
 
+#include <QApplication>
+#include <QIcon>
+
+// The date settings ("." and "yyyy.mm.dd") are constants of the core, so
+// they are in force before any window exists.
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ozmira"));
+    QApplication::setApplicationName(ProductInfo::kProductName);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));
 
-    // Only the empty main window exists so far; its pages come with the
-    // main window's own unit.
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Ozmira V3.0   [support@ozmira.example]"));
-    window.setMinimumSize(640, 480);
-    window.resize(640, 489);
-    window.show();
+    TfmLifeCircle fmLifeCircle;
+    fmLifeCircle.show();
     return QApplication::exec();
 }

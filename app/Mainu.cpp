@@ -1,0 +1,382 @@
+#include "Mainu.h"
+
+#include "ChartWidget.h"
+#include "DateRules.h"
+#include "ErrorReport.h"
+#include "OzmiraFrameU.h"
+#include "PersonEntries.h"
+#include "ProductInfo.h"
+#include "TahomaFont.h"
+#include "ui_Mainu.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kLinkColour(0, 64, 128);
+const QColor kLinkHoverColour(0, 0, 160);
+constexpr int kWheelStep = 6;
+constexpr int kViewMonthsBefore = 480;
+constexpr int kViewMonthsCount = 1801;
+
+QString FromCore(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QByteArray ToCore(const QString& text) { return text.toUtf8(); }
+
+std::string_view View(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// A whole decimal number and nothing else: an optional sign and digits.
+std::optional<long long> StrictInteger(const QString& text)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    if (!integer.match(text).hasMatch())
+        return std::nullopt;
+    return text.toLongLong();
+}
+
+void SetLinkColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QString IntroductionText()
+{
+    QFile file(QStringLiteral(":/introduction.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+TfmLifeCircle::TfmLifeCircle(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::TfmLifeCircle>())
+{
+    m_ui->setupUi(this);
+    setWindowTitle(ProductInfo::kCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));
+    setFont(TahomaFont(14));
+
+    QFont comboFont = TahomaFont(12);
+    m_ui->cbxViewMonth->setFont(comboFont);
+    m_ui->cbxPersons->setFont(comboFont);
+    // Typed text stays as typed: no completion and no new items.
+    m_ui->cbxViewMonth->setCompleter(nullptr);
+    m_ui->cbxPersons->setCompleter(nullptr);
+    QFont personFont = TahomaFont(12);
+    personFont.setBold(true);
+    m_ui->btnPerson->setFont(personFont);
+    m_ui->btnPerson->setCursor(Qt::PointingHandCursor);
+    m_ui->Shape1->setStyleSheet(QStringLiteral("#Shape1 { background: rgb(0, 128, 255); border: 1px solid gray; }"));
+    m_ui->Shape1->lower();
+
+    QFont titleFont = TahomaFont(14);
+    titleFont.setBold(true);
+    m_ui->Label1->setFont(titleFont);
+    SetLinkColour(m_ui->Label1, QColor(0, 0, 160));
+
+    // Four columns of 46 pixels leave room for the mark and two characters
+    // only at the combo boxes' size.
+    m_ui->lstLines->setFont(TahomaFont(12));
+    m_ui->lstLines->setTextElideMode(Qt::ElideNone);
+    m_ui->lstLines->setStyleSheet(QStringLiteral(
+        "QListWidget { background: transparent; } QListWidget::item { padding: 0px; margin: 0px; }"
+        " QListWidget::indicator { width: 12px; height: 12px; }"
+        " QListWidget::indicator:unchecked { image: url(:/images/check-off.svg); }"
+        " QListWidget::indicator:checked { image: url(:/images/check-on.svg); }"));
+    for (const char* title : {"体力", "情绪", "智力", "综合"}) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(title), m_ui->lstLines);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Unchecked);
+        item->setSizeHint(QSize(46, 17));
+    }
+
+    m_ui->Memo1->setPlainText(IntroductionText());
+    m_ui->Memo1->setFont(TahomaFont(14));
+    m_ui->Memo1->setBackgroundRole(QPalette::Window);
+
+    m_ui->Panel3->raise();
+    SetUpStatusBar();
+
+    m_ui->scrollContainer->viewport()->installEventFilter(this);
+    m_ui->scrollContainer->installEventFilter(this);
+
+    connect(m_ui->cbxPersons, &QComboBox::activated, this, [this] { RunHandler([this] { cbxPersonsChange(); }); });
+    connect(m_ui->cbxPersons->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { RunHandler([this] { cbxPersonsChange(); }); });
+    connect(m_ui->cbxViewMonth, &QComboBox::activated, this, [this] { RunHandler([this] { cbxViewMonthChange(); }); });
+    connect(m_ui->cbxViewMonth->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { RunHandler([this] { cbxViewMonthChange(); }); });
+    connect(m_ui->lstLines, &QListWidget::itemChanged, this, [this] { RunHandler([this] { lstLinesClickCheck(); }); });
+    connect(m_ui->btnPerson, &QToolButton::clicked, this, [this] { RunHandler([this] { btnPersonClick(); }); });
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this] { RunHandler([this] { PageControl1Change(); }); });
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
+    m_clockTimer->start();
+
+    FormCreate();
+}
+
+TfmLifeCircle::~TfmLifeCircle() = default;
+
+void TfmLifeCircle::SetUpStatusBar()
+{
+    QStatusBar* bar = m_ui->StatusBar1;
+    const auto makeLink = [bar](const char* name, const QString& text) {
+        auto* label = new QLabel(text, bar);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFont(TahomaFont(11));
+        label->setCursor(Qt::PointingHandCursor);
+        SetLinkColour(label, kLinkColour);
+        label->adjustSize();
+        return label;
+    };
+    m_webSiteLink = makeLink("Label4", ProductInfo::kWebSite);
+    m_emailLink = makeLink("Label5", ProductInfo::kEmail);
+    m_emailLink->setToolTip(QStringLiteral("有问题或建议就写封信吧"));
+
+    // Four sunken panels; the two in the middle widen when their link
+    // would not fit, so neither address is ever cut off.
+    const int widths[] = {100, std::max(120, m_webSiteLink->width() + 12), std::max(120, m_emailLink->width() + 12), 50};
+    for (int width : widths) {
+        auto* panel = new QFrame(bar);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setFixedWidth(width);
+        bar->addWidget(panel);
+    }
+    m_webSiteLink->move(widths[0] + 6, 4);
+    m_emailLink->move(widths[0] + widths[1] + 6 + 5, 4);
+    for (QLabel* link : {m_webSiteLink, m_emailLink}) {
+        link->raise();
+        link->installEventFilter(this);
+    }
+}
+
+void TfmLifeCircle::FormCreate()
+{
+    FillViewMonths();
+    CheckAllLines();
+    {
+        const QSignalBlocker blocker(m_ui->cbxPersons);
+        m_ui->cbxPersons->setCurrentIndex(1);
+    }
+    const QSignalBlocker blocker(m_ui->PageControl1);
+    m_ui->PageControl1->setCurrentIndex(kPageCharts);
+    ApplyWidthRule();
+}
+
+void TfmLifeCircle::FillViewMonths()
+{
+    QComboBox* box = m_ui->cbxViewMonth;
+    const QString remembered = box->currentText();
+    const TDateTime first = AddMonths(CurrentDate(), -kViewMonthsBefore);
+    QStringList months;
+    months.reserve(kViewMonthsCount);
+    // Each month stepped from the same first date, so no clamping carries over.
+    for (int n = 0; n < kViewMonthsCount; ++n)
+        months << FromCore(FormatDate("yyyy.mm", AddMonths(first, n)));
+    {
+        const QSignalBlocker blocker(box);
+        box->setUpdatesEnabled(false);
+        box->clear();
+        box->addItems(months);
+        int selected = box->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (selected < 0)
+            selected = box->findText(FromCore(FormatDate("yyyy.mm", CurrentDateTime())));
+        box->setCurrentIndex(selected);
+        box->setUpdatesEnabled(true);
+    }
+    Refresh();
+}
+
+void TfmLifeCircle::CheckAllLines()
+{
+    const QSignalBlocker blocker(m_ui->lstLines);
+    for (int j = 0; j < m_ui->lstLines->count(); ++j)
+        m_ui->lstLines->item(j)->setCheckState(Qt::Checked);
+}
+
+void TfmLifeCircle::Refresh()
+{
+    const QString viewMonth = m_ui->cbxViewMonth->currentText();
+    for (TOzmiraFrame* frame : m_frames) {
+        for (int j = 0; j < m_ui->lstLines->count(); ++j)
+            frame->Chart().SetSeriesActive(j, m_ui->lstLines->item(j)->checkState() == Qt::Checked);
+        frame->SetViewMonth(viewMonth);
+    }
+}
+
+void TfmLifeCircle::PlaceFrame(TOzmiraFrame* frame, std::size_t index)
+{
+    frame->setObjectName(QStringLiteral("OzmiraFrame%1").arg(index));
+    frame->move(2, static_cast<int>(index) * kFrameStep);
+}
+
+void TfmLifeCircle::FitScrollContents()
+{
+    const int height = m_frames.empty() ? 0 : static_cast<int>(m_frames.size() - 1) * kFrameStep + 202;
+    m_ui->scrollContents->resize(2 + 599, height);
+}
+
+void TfmLifeCircle::cbxPersonsChange()
+{
+    const std::optional<long long> typed = StrictInteger(m_ui->cbxPersons->currentText());
+    if (!typed)
+        return;
+    // A negative count shows no frames.
+    const auto count = static_cast<std::size_t>(std::clamp<long long>(*typed, 0, kMaximumPersonsCount));
+    while (m_frames.size() > count) {
+        delete m_frames.back();
+        m_frames.pop_back();
+    }
+    for (std::size_t i = m_frames.size(); i < count; ++i) {
+        auto* frame = new TOzmiraFrame(m_ui->scrollContents);
+        PlaceFrame(frame, i);
+        m_frames.push_back(frame);
+    }
+    FitScrollContents();
+    Refresh();
+}
+
+void TfmLifeCircle::ShowPersons(const QString& personListText)
+{
+    for (TOzmiraFrame* frame : m_frames)
+        delete frame;
+    m_frames.clear();
+
+    const QByteArray text = ToCore(personListText);
+    const QString viewMonth = m_ui->cbxViewMonth->currentText();
+    for (const std::string& line : SplitPersonListText(View(text))) {
+        const std::optional<TDateTime> birthday = PersonBirthday(line);
+        if (!birthday)
+            continue;
+        const std::string_view name = SplitPersonEntry(line)->name;
+        auto* frame = TOzmiraFrame::CreateForPerson(m_ui->scrollContents,
+                                                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                                                    *birthday, viewMonth);
+        PlaceFrame(frame, m_frames.size());
+        m_frames.push_back(frame);
+    }
+    FitScrollContents();
+    Refresh();
+}
+
+void TfmLifeCircle::cbxViewMonthChange()
+{
+    QComboBox* box = m_ui->cbxViewMonth;
+    // Typing selects the item it matches exactly; other text selects none.
+    const int matching = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (matching < 0)
+        return;
+    if (box->currentIndex() != matching) {
+        const QSignalBlocker blocker(box);
+        const QString typed = box->currentText();
+        box->setCurrentIndex(matching);
+        box->setEditText(typed);
+    }
+    Refresh();
+}
+
+void TfmLifeCircle::lstLinesClickCheck() { Refresh(); }
+
+void TfmLifeCircle::btnPersonClick()
+{
+    if (m_personButtonAction)
+        m_personButtonAction(*this);
+}
+
+void TfmLifeCircle::FormActivate()
+{
+    cbxPersonsChange();
+    if (m_commandLineStep)
+        m_commandLineStep(*this);
+    repaint();
+}
+
+void TfmLifeCircle::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RunHandler([this] { FormActivate(); });
+    QWidget::changeEvent(event);
+}
+
+void TfmLifeCircle::showEvent(QShowEvent* event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+bool TfmLifeCircle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->scrollContainer->viewport() || watched == m_ui->scrollContainer) {
+        if (event->type() == QEvent::Wheel) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            RunHandler([this, delta] { scrollContainerMouseWheel(delta); });
+            return true; // the stack moves by our step alone, not the area's own as well
+        }
+        if (event->type() == QEvent::MouseButtonPress)
+            RunHandler([this] { scrollContainerMouseDown(); });
+    } else if (watched == m_webSiteLink || watched == m_emailLink) {
+        auto* label = static_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Enter)
+            RunHandler([this, label] { Label5MouseEnter(label); });
+        else if (event->type() == QEvent::Leave)
+            RunHandler([this, label] { Label5MouseLeave(label); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfmLifeCircle::scrollContainerMouseWheel(int delta)
+{
+    QScrollBar* bar = m_ui->scrollContainer->verticalScrollBar();
+    bar->setValue(bar->value() + (delta > 0 ? -kWheelStep : kWheelStep)); // the bar clamps
+}
+
+void TfmLifeCircle::scrollContainerMouseDown() { m_ui->scrollContainer->setFocus(Qt::MouseFocusReason); }
+
+void TfmLifeCircle::Timer1Timer()
+{
+    m_ui->Panel3->setText(FromCore(FormatDate("yyyy.mm.dd hh:nn:ss", CurrentDateTime())));
+}
+
+void TfmLifeCircle::PageControl1Change() { ApplyWidthRule(); }
+
+void TfmLifeCircle::ApplyWidthRule()
+{
+    if (m_ui->PageControl1->currentIndex() == kPageCharts) {
+        setMaximumWidth(kChartsPageMaximumWidth);
+        if (width() > kChartsPageMaximumWidth)
+            resize(kChartsPageMaximumWidth, height());
+    } else {
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void TfmLifeCircle::Label5MouseEnter(QLabel* label) { SetLinkColour(label, kLinkHoverColour); }
+
+void TfmLifeCircle::Label5MouseLeave(QLabel* label) { SetLinkColour(label, kLinkColour); }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QListWidgetItem;
+class QTimer;
+class TOzmiraFrame;
+namespace Ui {
+class TfmLifeCircle;
+}
+
+// The main window: the chart stack on page 0, the calendar on page 1, the
+// introduction on page 2, the clock and the two links of the status bar.
+class TfmLifeCircle : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kPageCharts = 0;
+    static constexpr int kFrameStep = 174;  // frames overlap by 28 of their 202 pixels
+    static constexpr int kMaximumPersonsCount = 20;
+    static constexpr int kChartsPageMaximumWidth = 646;
+
+    explicit TfmLifeCircle(QWidget* parent = nullptr);
+    ~TfmLifeCircle() override;
+
+    // The chart stack, in stack order.
+    const std::vector<TOzmiraFrame*>& Frames() const { return m_frames; }
+    // Replaces the stack with one frame per valid entry of a person list text.
+    void ShowPersons(const QString& personListText);
+
+    // Runs at every activation after the persons count is applied; the
+    // person list file named on the command line comes in here.
+    using TActivationStep = std::function<void(TfmLifeCircle&)>;
+    void SetCommandLineStep(TActivationStep step) { m_commandLineStep = std::move(step); }
+    // What the person button does; the person list dialog sets it.
+    void SetPersonButtonAction(std::function<void(TfmLifeCircle&)> action) { m_personButtonAction = std::move(action); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FillViewMonths();
+    void CheckAllLines();
+    void Refresh();
+    void cbxPersonsChange();
+    void cbxViewMonthChange();
+    void lstLinesClickCheck();
+    void btnPersonClick();
+    void scrollContainerMouseWheel(int delta);
+    void scrollContainerMouseDown();
+    void Timer1Timer();
+    void PageControl1Change();
+    void ApplyWidthRule();
+    void Label5MouseEnter(QLabel* label);
+    void Label5MouseLeave(QLabel* label);
+
+    void PlaceFrame(TOzmiraFrame* frame, std::size_t index);
+    void FitScrollContents();
+    void SetUpStatusBar();
+
+    std::unique_ptr<Ui::TfmLifeCircle> m_ui;
+    std::vector<TOzmiraFrame*> m_frames;
+    QLabel* m_webSiteLink = nullptr;  // Label4
+    QLabel* m_emailLink = nullptr;    // Label5
+    QTimer* m_clockTimer = nullptr;   // Timer1
+    bool m_centred = false;
+    TActivationStep m_commandLineStep;
+    std::function<void(TfmLifeCircle&)> m_personButtonAction;
+};
