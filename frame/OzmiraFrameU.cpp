@@ -112,6 +112,8 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     // control the user is working in.
     m_ui->edtBirthday->setFocusPolicy(Qt::StrongFocus);
     m_ui->updown->setFocusPolicy(Qt::StrongFocus);
+    m_ui->edtBirthday->installEventFilter(this);
+    m_ui->updown->installEventFilter(this);
     // The style's roomy drop-down button would leave the date cut off in
     // the picker's 79 pixels.
     m_ui->edtBirthday->setStyleSheet(QStringLiteral(
@@ -205,6 +207,11 @@ void TOzmiraFrame::mousePressEvent(QMouseEvent* event)
 
 bool TOzmiraFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && (watched == m_ui->edtBirthday || watched == m_ui->updown)
+        && !static_cast<QWidget*>(watched)->hasFocus()) {
+        event->ignore(); // handed on to the scroll box beneath
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress
         && (watched == m_ui->lblBirthDay || watched == m_ui->lblName || watched == m_ui->Label1))
         RunHandler([this] { Shape11MouseDown(); });

@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -78,6 +82,246 @@ private:
     TFixedClock m_clock;
     TErrorPresenter m_previousPresenter;
 };
+
+TEST_F(MainWindowTest, StartState)
+{
+    ShowAndActivate();
+    const auto& frames = window->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->objectName(), "OzmiraFrame0");
+    EXPECT_EQ(frames[0]->pos(), QPoint(2, 0));
+    EXPECT_EQ(frames[1]->objectName(), "OzmiraFrame1");
+    EXPECT_EQ(frames[1]->pos(), QPoint(2, 174));
+    EXPECT_EQ(frames[1]->ViewMonth(), "2025.06");
+    EXPECT_EQ(frames[1]->Chart().Series(3).Count(), 31u); // June and July 1st
+
+    QComboBox* months = ViewMonth();
+    ASSERT_EQ(months->count(), 1801);
+    EXPECT_EQ(months->itemText(0), "1985.06");
+    EXPECT_EQ(months->itemText(480), "2025.06");
+    EXPECT_EQ(months->itemText(1800), "2135.06");
+    EXPECT_EQ(months->currentIndex(), 480);
+    EXPECT_EQ(Persons()->currentText(), "2");
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(Lines()->item(j)->checkState(), Qt::Checked);
+    EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(Child<QTabWidget>("PageControl1")->tabText(1), "阴-阳历查询");
+    EXPECT_EQ(window->windowTitle(), "Ozmira V3.0   [support@ozmira.example]");
+    EXPECT_EQ(window->minimumSize(), QSize(640, 480));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, PersonsCount)
+{
+    ShowAndActivate();
+    TypePersons(QStringLiteral("25"));
+    EXPECT_EQ(window->Frames().size(), 20u);
+    EXPECT_EQ(Persons()->currentText(), "25");
+    EXPECT_EQ(window->Frames().back()->pos(), QPoint(2, 19 * 174));
+
+    // Not a number: nothing changes, nothing is redrawn.
+    window->Frames()[0]->Chart().ClearSeries(0);
+    for (const QString& text : {QStringLiteral("abc"), QString(), QStringLiteral("x1"), QStringLiteral(" 3")}) {
+        TypePersons(text);
+        EXPECT_EQ(window->Frames().size(), 20u) << text.toStdString();
+    }
+    EXPECT_EQ(window->Frames()[0]->Chart().Series(0).Count(), 0u);
+
+    TypePersons(QStringLiteral("0"));
+    EXPECT_TRUE(window->Frames().empty());
+    TypePersons(QStringLiteral("-3"));
+    EXPECT_TRUE(window->Frames().empty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, ShrinkingAndGrowingKeepsTheFirstPersons)
+{
+    ShowAndActivate();
+    TypePersons(QStringLiteral("4"));
+    ASSERT_EQ(window->Frames().size(), 4u);
+    TOzmiraFrame* first = window->Frames()[0];
+    TOzmiraFrame* second = window->Frames()[1];
+    first->SetBirthday(MakeDate(1970, 3, 4));
+    second->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("李四"));
+    QPointer<TOzmiraFrame> third = window->Frames()[2];
+
+    TypePersons(QStringLiteral("2"));
+    EXPECT_EQ(window->Frames().size(), 2u);
+    EXPECT_TRUE(third.isNull()); // freed
+    TypePersons(QStringLiteral("4"));
+    ASSERT_EQ(window->Frames().size(), 4u);
+    EXPECT_EQ(window->Frames()[0], first);
+    EXPECT_EQ(first->Birthday(), MakeDate(1970, 3, 4));
+    EXPECT_EQ(second->PersonName(), "李四");
+    EXPECT_EQ(window->Frames()[2]->objectName(), "OzmiraFrame2");
+    EXPECT_EQ(window->Frames()[3]->objectName(), "OzmiraFrame3");
+    EXPECT_EQ(window->Frames()[3]->Birthday(), MakeDate(2005, 6, 15)); // a default frame
+}
+
+TEST_F(MainWindowTest, ShowPersonsKeepsTheValidEntries)
+{
+    ShowAndActivate();
+    window->ShowPersons(QStringLiteral("A=1980.01.01\r\nB=abc\r\nC=1990.13.01\r\nD=2000.02.29\r\n"));
+    const auto& frames = window->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->PersonName(), "A");
+    EXPECT_EQ(frames[0]->Birthday(), MakeDate(1980, 1, 1));
+    EXPECT_EQ(frames[1]->PersonName(), "D");
+    EXPECT_EQ(frames[1]->pos(), QPoint(2, 174));
+    EXPECT_EQ(frames[1]->objectName(), "OzmiraFrame1");
+    EXPECT_EQ(Persons()->currentText(), "2");
+
+    window->ShowPersons(QStringLiteral("no entry\nX="));
+    EXPECT_TRUE(window->Frames().empty());
+}
+
+TEST_F(MainWindowTest, ManyPersonsUntilTheNextActivation)
+{
+    ShowAndActivate();
+    QString text;
+    for (int i = 0; i < 25; ++i)
+        text += QStringLiteral("P%1=1980.01.%2\r\n").arg(i).arg(i + 1);
+    window->ShowPersons(text);
+    ASSERT_EQ(window->Frames().size(), 25u);
+    EXPECT_EQ(window->Frames()[24]->pos(), QPoint(2, 4176));
+    EXPECT_EQ(window->Frames()[24]->PersonName(), "P24");
+    Activate();
+    ASSERT_EQ(window->Frames().size(), 2u); // cut back to the count shown
+    EXPECT_EQ(window->Frames()[1]->PersonName(), "P1");
+}
+
+TEST_F(MainWindowTest, UnmarkingALineReachesEveryFrameAndLaterOnes)
+{
+    ShowAndActivate();
+    QListWidget* lines = Lines();
+    const QRect emotional = lines->visualItemRect(lines->item(1));
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, QPoint(emotional.left() + 7, emotional.center().y()));
+    ASSERT_EQ(lines->item(1)->checkState(), Qt::Unchecked);
+    for (TOzmiraFrame* frame : window->Frames()) {
+        EXPECT_FALSE(frame->Chart().SeriesActive(1));
+        EXPECT_TRUE(frame->Chart().SeriesActive(0));
+    }
+    TypePersons(QStringLiteral("3"));
+    EXPECT_FALSE(window->Frames()[2]->Chart().SeriesActive(1));
+
+    for (int j : {0, 2, 3})
+        lines->item(j)->setCheckState(Qt::Unchecked); // as the user's clicks do
+    for (TOzmiraFrame* frame : window->Frames())
+        EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainWindowTest, TypedViewMonth)
+{
+    ShowAndActivate();
+    QLineEdit* edit = ViewMonth()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2025.1"));  // no such item yet: nothing happens
+    for (TOzmiraFrame* frame : window->Frames())
+        EXPECT_EQ(frame->ViewMonth(), "2025.06");
+    QTest::keyClicks(edit, QStringLiteral("3"));       // 2025.13 matches no item either
+    EXPECT_EQ(window->Frames()[0]->ViewMonth(), "2025.06");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("1"));       // 2025.11 is an item
+    for (TOzmiraFrame* frame : window->Frames())
+        EXPECT_EQ(frame->ViewMonth(), "2025.11");
+    EXPECT_EQ(ViewMonth()->currentIndex(), 485);
+    EXPECT_TRUE(errors.isEmpty());
+
+    ViewMonth()->setCurrentIndex(0);
+    ViewMonth()->activated(0); // picked from the list
+    EXPECT_EQ(window->Frames()[1]->ViewMonth(), "1985.06");
+}
+
+TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
+{
+    ShowAndActivate();
+    QString text;
+    for (int i = 0; i < 10; ++i)
+        text += QStringLiteral("P%1=1980.01.01\n").arg(i);
+    window->ShowPersons(text);
+    QScrollBar* bar = StackScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    QWidget* viewport = Child<QScrollArea>("scrollContainer")->viewport();
+    const auto wheel = [viewport](int delta) {
+        QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(120);
+    EXPECT_EQ(bar->value(), 0); // clamped at the top
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 6);
+    wheel(-240);
+    EXPECT_EQ(bar->value(), 12);
+    wheel(240);
+    EXPECT_EQ(bar->value(), 6);
+    bar->setValue(bar->maximum());
+    wheel(-120);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+}
+
+TEST_F(MainWindowTest, WidthRuleFollowsThePage)
+{
+    ShowAndActivate();
+    EXPECT_EQ(window->maximumWidth(), 646);
+    QTabWidget* pages = Child<QTabWidget>("PageControl1");
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(pages->currentIndex(), 2);
+    EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX);
+    window->resize(800, window->height());
+    EXPECT_EQ(window->width(), 800);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    EXPECT_EQ(window->maximumWidth(), 646);
+    EXPECT_EQ(window->width(), 646);
+    window->resize(700, window->height());
+    EXPECT_EQ(window->width(), 646);
+}
+
+TEST_F(MainWindowTest, ClockLinksAndIntroduction)
+{
+    QLabel* clock = Child<QLabel>("Panel3");
+    EXPECT_TRUE(clock->text().isEmpty());
+    QTimer* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(timer->isActive());
+    QTest::qWait(1100);
+    EXPECT_EQ(clock->text(), "2025.06.15 14:07:09");
+
+    for (const char* name : {"Label4", "Label5"}) {
+        QLabel* link = Child<QLabel>(name);
+        ASSERT_NE(link, nullptr) << name;
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 64, 128));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(link, &enter);
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 160));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(link, &leave);
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 64, 128));
+    }
+    EXPECT_EQ(Child<QLabel>("Label4")->text(), "http://www.ozmira.example");
+    EXPECT_EQ(Child<QLabel>("Label5")->toolTip(), "有问题或建议就写封信吧");
+
+    const auto* memo = Child<QPlainTextEdit>("Memo1");
+    EXPECT_TRUE(memo->isReadOnly());
+    const QString intro = memo->toPlainText();
+    for (const char* needle : {"23", "28", "33", "体力", "情绪", "智力", "临界"})
+        EXPECT_TRUE(intro.contains(QString::fromUtf8(needle))) << needle;
+}
+
+TEST_F(MainWindowTest, MalformedViewMonthIsReportedOnce)
+{
+    ShowAndActivate();
+    QLineEdit* edit = ViewMonth()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    EXPECT_TRUE(errors.isEmpty()); // typed text that selects no item is ignored
+    TypePersons(QStringLiteral("3"));  // the refresh now reads "x"
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "'x' is not a valid integer value");
+}
 
 // A picture for reviewers and for the README.
 TEST_F(MainWindowTest, Picture)

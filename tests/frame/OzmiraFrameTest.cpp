@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,31 @@ TEST_F(OzmiraFrameTest, PressingTheFrameOrAPanelLabelTakesTheFocus)
     name->setFocus();
     QTest::mouseClick(frame.get(), Qt::LeftButton, {}, QPoint(300, 150)); // on the chart, which passes it on
     EXPECT_TRUE(frame->hasFocus());
+}
+
+TEST_F(OzmiraFrameTest, WheelChangesOnlyTheFocusedControl)
+{
+    const auto frame = Person("X", MakeDate(2000, 1, 1), "2000.01");
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    frame->setFocus(); // as after a press on the frame
+    QSpinBox* spinner = Spinner(*frame);
+    const auto wheelUp = [](QWidget* target) {
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(wheelUp(spinner)); // left to the page beneath
+    EXPECT_EQ(spinner->value(), 1);
+    auto* picker = frame->findChild<QDateEdit*>(QStringLiteral("edtBirthday"));
+    EXPECT_FALSE(wheelUp(picker));
+    EXPECT_EQ(frame->Birthday(), MakeDate(2000, 1, 1));
+
+    spinner->setFocus();
+    wheelUp(spinner);
+    EXPECT_EQ(spinner->value(), 2);
+    EXPECT_EQ(frame->Chart().Series(0).Count(), 32u + 29u); // January and February 2000
 }
 
 // A picture for reviewers: the frame as it shows on screen.
