@@ -1,6 +1,7 @@
 #include "Mainu.h"
 
 #include "ChartWidget.h"
+#include "CompactStyle.h"
 #include "DateRules.h"
 #include "ErrorReport.h"
 #include "OzmiraFrameU.h"
@@ -10,6 +11,9 @@
 #include "ui_Mainu.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,10 +21,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -55,6 +62,25 @@ void SetLinkColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
+// A caption in bold, drawn from the regular face with an outline: the bold
+// Chinese face is a second large font file that would double the time the
+// window takes to appear, for one character.
+QIcon BoldCaption(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 2, std::ceil(metrics.height()) + 2);
+    QPixmap pixmap(size.toSize());
+    pixmap.fill(Qt::transparent);
+    QPainterPath path;
+    path.addText(QPointF(1, 1 + metrics.ascent()), font, text);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 0.9));
+    painter.setBrush(Qt::black);
+    painter.drawPath(path);
+    return QIcon(pixmap);
+}
+
 QString IntroductionText()
 {
     QFile file(QStringLiteral(":/introduction.txt"));
@@ -71,7 +97,6 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowTitle(ProductInfo::kCaption);
-    setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));
     setFont(TahomaFont(14));
 
     QFont comboFont = TahomaFont(12);
@@ -80,11 +105,14 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     // Typed text stays as typed: no completion and no new items.
     m_ui->cbxViewMonth->setCompleter(nullptr);
     m_ui->cbxPersons->setCompleter(nullptr);
-    QFont personFont = TahomaFont(12);
-    personFont.setBold(true);
-    m_ui->btnPerson->setFont(personFont);
+    m_ui->btnPerson->setIcon(BoldCaption(m_ui->btnPerson->text(), TahomaFont(12)));
+    m_ui->btnPerson->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_ui->btnPerson->setCursor(Qt::PointingHandCursor);
-    m_ui->Shape1->setStyleSheet(QStringLiteral("#Shape1 { background: rgb(0, 128, 255); border: 1px solid gray; }"));
+    QPalette shapePalette = m_ui->Shape1->palette();
+    shapePalette.setColor(QPalette::Window, QColor(0, 128, 255));
+    shapePalette.setColor(QPalette::WindowText, Qt::gray);
+    m_ui->Shape1->setPalette(shapePalette);
+    m_ui->Shape1->setAutoFillBackground(true);
     m_ui->Shape1->lower();
 
     QFont titleFont = TahomaFont(14);
@@ -96,11 +124,8 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     // only at the combo boxes' size.
     m_ui->lstLines->setFont(TahomaFont(12));
     m_ui->lstLines->setTextElideMode(Qt::ElideNone);
-    m_ui->lstLines->setStyleSheet(QStringLiteral(
-        "QListWidget { background: transparent; } QListWidget::item { padding: 0px; margin: 0px; }"
-        " QListWidget::indicator { width: 12px; height: 12px; }"
-        " QListWidget::indicator:unchecked { image: url(:/images/check-off.svg); }"
-        " QListWidget::indicator:checked { image: url(:/images/check-on.svg); }"));
+    m_ui->lstLines->setStyle(TCompactStyle::Instance());
+    m_ui->lstLines->viewport()->setAutoFillBackground(false);
     for (const char* title : {"体力", "情绪", "智力", "综合"}) {
         auto* item = new QListWidgetItem(QString::fromUtf8(title), m_ui->lstLines);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
@@ -108,7 +133,6 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
         item->setSizeHint(QSize(46, 17));
     }
 
-    m_ui->Memo1->setPlainText(IntroductionText());
     m_ui->Memo1->setFont(TahomaFont(14));
     m_ui->Memo1->setBackgroundRole(QPalette::Window);
 
@@ -128,6 +152,7 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     connect(m_ui->btnPerson, &QToolButton::clicked, this, [this] { RunHandler([this] { btnPersonClick(); }); });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
             [this] { RunHandler([this] { PageControl1Change(); }); });
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] { ShowIntroductionOnce(); });
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -190,17 +215,24 @@ void TfmLifeCircle::FillViewMonths()
 {
     QComboBox* box = m_ui->cbxViewMonth;
     const QString remembered = box->currentText();
-    const TDateTime first = AddMonths(CurrentDate(), -kViewMonthsBefore);
+    // Stepping a first date by n months and formatting it "yyyy.mm" names
+    // month n after the first one; counting the months directly gives the
+    // same texts without 1801 date conversions.
+    const TDateParts first = SplitDate(AddMonths(CurrentDate(), -kViewMonthsBefore));
     QStringList months;
     months.reserve(kViewMonthsCount);
-    // Each month stepped from the same first date, so no clamping carries over.
-    for (int n = 0; n < kViewMonthsCount; ++n)
-        months << FromCore(FormatDate("yyyy.mm", AddMonths(first, n)));
+    for (int n = 0; n < kViewMonthsCount; ++n) {
+        const int monthIndex = first.month - 1 + n;
+        months << QStringLiteral("%1.%2")
+                      .arg(first.year + monthIndex / 12, 4, 10, QLatin1Char('0'))
+                      .arg(monthIndex % 12 + 1, 2, 10, QLatin1Char('0'));
+    }
     {
         const QSignalBlocker blocker(box);
         box->setUpdatesEnabled(false);
-        box->clear();
-        box->addItems(months);
+        // One model filled at once: adding 1801 items one by one costs a
+        // noticeable part of the start.
+        box->setModel(new QStringListModel(months, box)); // frees the box's own model
         int selected = box->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (selected < 0)
             selected = box->findText(FromCore(FormatDate("yyyy.mm", CurrentDateTime())));
@@ -365,6 +397,13 @@ void TfmLifeCircle::Timer1Timer()
 }
 
 void TfmLifeCircle::PageControl1Change() { ApplyWidthRule(); }
+
+void TfmLifeCircle::ShowIntroductionOnce()
+{
+    // Laid out when the page is first shown, not at every start.
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabSheet2 && m_ui->Memo1->document()->isEmpty())
+        m_ui->Memo1->setPlainText(IntroductionText());
+}
 
 void TfmLifeCircle::ApplyWidthRule()
 {

@@ -59,6 +59,7 @@ private:
     void scrollContainerMouseDown();
     void Timer1Timer();
     void PageControl1Change();
+    void ShowIntroductionOnce();
     void ApplyWidthRule();
     void Label5MouseEnter(QLabel* label);
     void Label5MouseLeave(QLabel* label);

@@ -1,5 +1,6 @@
 #include "Mainu.h"
 #include "ProductInfo.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));
 
     TfmLifeCircle fmLifeCircle;
+    TStartupProbe::Attach(fmLifeCircle);
     fmLifeCircle.show();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "Biorhythm.h"
 #include "ChartWidget.h"
+#include "CompactStyle.h"
 #include "ErrorReport.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
@@ -116,9 +117,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     m_ui->updown->installEventFilter(this);
     // The style's roomy drop-down button would leave the date cut off in
     // the picker's 79 pixels.
-    m_ui->edtBirthday->setStyleSheet(QStringLiteral(
-        "QDateEdit { padding: 0px 1px; } QDateEdit::drop-down { width: 12px; border: none; }"
-        " QDateEdit::down-arrow { image: url(:/images/down-arrow.svg); width: 7px; height: 4px; }"));
+    m_ui->edtBirthday->setStyle(TCompactStyle::Instance());
 
     TChartWidget& chart = *m_ui->Chart2;
     for (int i = 0; i < kCurveCount; ++i) {

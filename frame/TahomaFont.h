@@ -10,7 +10,10 @@ inline QFont TahomaFont(int pixelHeight)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelHeight);
-    if (!QFontInfo(font).family().startsWith(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
+    // Asking the font database is slow, and the answer never changes.
+    static const bool tahomaPresent
+        = QFontInfo(font).family().startsWith(QStringLiteral("Tahoma"), Qt::CaseInsensitive);
+    if (!tahomaPresent)
         font.setStretch(QFont::SemiCondensed);
     return font;
 }

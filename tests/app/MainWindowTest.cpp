@@ -304,6 +304,8 @@ TEST_F(MainWindowTest, ClockLinksAndIntroduction)
     EXPECT_EQ(Child<QLabel>("Label4")->text(), "http://www.ozmira.example");
     EXPECT_EQ(Child<QLabel>("Label5")->toolTip(), "有问题或建议就写封信吧");
 
+    QTabWidget* pages = Child<QTabWidget>("PageControl1");
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
     const auto* memo = Child<QPlainTextEdit>("Memo1");
     EXPECT_TRUE(memo->isReadOnly());
     const QString intro = memo->toPlainText();

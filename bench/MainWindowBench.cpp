@@ -1,0 +1,160 @@
+#include "ChartWidget.h"
+#include "Mainu.h"
+#include "OzmiraFrameU.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<TfmLifeCircle> ShownWindow()
+{
+    auto window = std::make_unique<TfmLifeCircle>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    return window;
+}
+
+void SetPersonsCount(TfmLifeCircle& window, int count)
+{
+    QLineEdit* edit = window.findChild<QComboBox*>(QStringLiteral("cbxPersons"))->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(count));
+}
+
+// A user's toggle of a curve line: one refresh of every frame, then the
+// visible frames painted.
+void ToggleLineAndPaint(TfmLifeCircle& window, QListWidgetItem* line)
+{
+    line->setCheckState(line->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    window.repaint();
+}
+
+void BM_RefreshTwentyFramesOf100Months(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    SetPersonsCount(*window, 20);
+    for (TOzmiraFrame* frame : window->Frames())
+        frame->findChild<QSpinBox*>(QStringLiteral("updown"))->setValue(100); // the spinner's top
+    QListWidgetItem* line = window->findChild<QListWidget*>(QStringLiteral("lstLines"))->item(0);
+    for (auto _ : state)
+        ToggleLineAndPaint(*window, line);
+}
+BENCHMARK(BM_RefreshTwentyFramesOf100Months)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshDefaultStack(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    QListWidgetItem* line = window->findChild<QListWidget*>(QStringLiteral("lstLines"))->item(0);
+    for (auto _ : state)
+        ToggleLineAndPaint(*window, line);
+}
+BENCHMARK(BM_RefreshDefaultStack)->Unit(benchmark::kMillisecond);
+
+QString Persons(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("Person %1=19%2.%3.%4\r\n").arg(i).arg(50 + i % 50).arg(1 + i % 12).arg(1 + i % 28);
+    return text;
+}
+
+void BM_ShowFiveHundredPersons(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    const QString text = Persons(500);
+    double heapMib = 0;
+    for (auto _ : state) {
+        window->ShowPersons(QString());
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        window->ShowPersons(text);
+        window->repaint();
+        heapMib = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+    }
+    state.counters["heap_MiB"] = heapMib;
+}
+BENCHMARK(BM_ShowFiveHundredPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RefreshFiveHundredPersons(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    window->ShowPersons(Persons(500));
+    QListWidgetItem* line = window->findChild<QListWidget*>(QStringLiteral("lstLines"))->item(0);
+    for (auto _ : state)
+        ToggleLineAndPaint(*window, line);
+}
+BENCHMARK(BM_RefreshFiveHundredPersons)->Unit(benchmark::kMillisecond);
+
+// Whole processes, from start to the first painted window, ours and the
+// bare one taking turns.
+double StartAndWait(const QString& program, long long* residentKib)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OZMIRA_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    process.waitForFinished(30000);
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const QByteArray output = process.readAllStandardOutput();
+    if (residentKib && output.startsWith("rss_kib "))
+        *residentKib = output.mid(8).trimmed().toLongLong();
+    return seconds;
+}
+
+// The two programs take turns, so that the machine's moods fall on both
+// alike; the counters give each one's median and their ratio.
+void BM_StartUpBesideBareWindow(benchmark::State& state)
+{
+    const QString directory = QCoreApplication::applicationDirPath();
+    const QString ours = directory + QStringLiteral("/../app/ozmira");
+    const QString bare = directory + QStringLiteral("/bare_window");
+    std::vector<double> oursMs;
+    std::vector<double> bareMs;
+    long long residentKib = 0;
+    for (auto _ : state) {
+        oursMs.push_back(StartAndWait(ours, &residentKib) * 1000);
+        bareMs.push_back(StartAndWait(bare, nullptr) * 1000);
+        state.SetIterationTime(oursMs.back() / 1000);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ozmira_ms"] = median(oursMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["ratio"] = median(oursMs) / median(bareMs);
+    state.counters["rss_MiB"] = static_cast<double>(residentKib) / 1024.0;
+}
+BENCHMARK(BM_StartUpBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
