@@ -97,7 +97,8 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowTitle(ProductInfo::kCaption);
-    setFont(TahomaFont(14));
+    if (font() != TahomaFont(14)) // the program block normally gives it to all
+        setFont(TahomaFont(14));
 
     QFont comboFont = TahomaFont(12);
     m_ui->cbxViewMonth->setFont(comboFont);
@@ -133,7 +134,6 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
         item->setSizeHint(QSize(46, 17));
     }
 
-    m_ui->Memo1->setFont(TahomaFont(14));
     m_ui->Memo1->setBackgroundRole(QPalette::Window);
 
     m_ui->Panel3->raise();
@@ -223,9 +223,12 @@ void TfmLifeCircle::FillViewMonths()
     months.reserve(kViewMonthsCount);
     for (int n = 0; n < kViewMonthsCount; ++n) {
         const int monthIndex = first.month - 1 + n;
-        months << QStringLiteral("%1.%2")
-                      .arg(first.year + monthIndex / 12, 4, 10, QLatin1Char('0'))
-                      .arg(monthIndex % 12 + 1, 2, 10, QLatin1Char('0'));
+        const int year = first.year + monthIndex / 12; // [1, 9999]: the list ends 1320 months after today
+        const int month = monthIndex % 12 + 1;
+        const char text[7] = {static_cast<char>('0' + year / 1000 % 10), static_cast<char>('0' + year / 100 % 10),
+                              static_cast<char>('0' + year / 10 % 10),   static_cast<char>('0' + year % 10),
+                              '.', static_cast<char>('0' + month / 10),  static_cast<char>('0' + month % 10)};
+        months << QString::fromLatin1(text, 7);
     }
     {
         const QSignalBlocker blocker(box);

@@ -1,6 +1,7 @@
 #include "Mainu.h"
 #include "ProductInfo.h"
 #include "StartupProbe.h"
+#include "TahomaFont.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +13,9 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));
+    // The window's Tahoma 14 as every widget's default: set once here, it
+    // spares handing a new font down the whole window after it is built.
+    QApplication::setFont(TahomaFont(14));
 
     TfmLifeCircle fmLifeCircle;
     TStartupProbe::Attach(fmLifeCircle);

@@ -1,6 +1,7 @@
 #include "ChartWidget.h"
 #include "TahomaFont.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -179,6 +180,30 @@ std::uint16_t TChartWidget::LabelIndex(std::string_view label)
     return index;
 }
 
+namespace {
+
+// The prepared texts hold font engines, which must go before the
+// application does; a post routine runs in its destructor.
+QHash<QString, QStaticText>& SharedTextCache(int which)
+{
+    static QHash<QString, QStaticText> caches[2];
+    static const bool registered = [] {
+        qAddPostRoutine([] {
+            caches[0].clear();
+            caches[1].clear();
+        });
+        return true;
+    }();
+    (void)registered;
+    return caches[which];
+}
+
+} // namespace
+
+TChartWidget::TTextCache& TChartWidget::AxisTexts() { return SharedTextCache(0); }
+
+TChartWidget::TTextCache& TChartWidget::LegendTexts() { return SharedTextCache(1); }
+
 const QStaticText& TChartWidget::CachedText(TTextCache& cache, const QString& text, const QFont& font)
 {
     auto found = cache.find(text);
@@ -229,7 +254,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             shown.push_back(&s);
     double widestTitle = 0;
     for (const TChartSeries* s : shown)
-        widestTitle = std::max(widestTitle, CachedText(m_legendTexts, s->title, legendFont).size().width());
+        widestTitle = std::max(widestTitle, CachedText(LegendTexts(), s->title, legendFont).size().width());
     const double symbolWidth = std::round(widestTitle * 0.4 + 10);
     const double rowHeight = std::ceil(legendMetrics.height()) + 2;
     const double legendWidth = shown.empty() ? 0 : symbolWidth + widestTitle + 14;
@@ -286,7 +311,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
         const std::size_t count = labelSource->Count();
         double widestLabel = 0;
         for (const QString& text : m_labelTexts)
-            widestLabel = std::max(widestLabel, CachedText(m_axisTexts, text, axisFont).size().width());
+            widestLabel = std::max(widestLabel, CachedText(AxisTexts(), text, axisFont).size().width());
         const double slot = widestLabel + 4;
         const double spacing = count > 1 ? layout.plot.width() / static_cast<double>(count - 1) : layout.plot.width();
         const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(slot / spacing)));
@@ -307,7 +332,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             const QString& text = m_labelTexts[labelSource->labels[i]];
             if (text.isEmpty())
                 continue;
-            const QStaticText& label = CachedText(m_axisTexts, text, axisFont);
+            const QStaticText& label = CachedText(AxisTexts(), text, axisFont);
             painter.setPen(Qt::black);
             painter.drawStaticText(QPointF(x - label.size().width() / 2, plotTop - kTickLength - kLabelGap - labelHeight),
                                    label);
@@ -317,7 +342,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     // Bottom axis: automatic steps of 1, 2 or 5 times a power of ten.
     {
         const double widest
-            = CachedText(m_axisTexts, QString::number(std::max(std::abs(xMin), std::abs(xMax)), 'f', 0), axisFont)
+            = CachedText(AxisTexts(), QString::number(std::max(std::abs(xMin), std::abs(xMax)), 'f', 0), axisFont)
                   .size()
                   .width();
         const double perUnit = layout.plot.width() / (xMax - xMin);
@@ -334,7 +359,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             painter.drawLine(QLineF(px, plotTop, px, plotBottom));
             painter.setPen(QPen(kOtherAxisColour, 1));
             painter.drawLine(QLineF(px, plotBottom, px, plotBottom + kTickLength));
-            const QStaticText& label = CachedText(m_axisTexts, QString::number(x, 'f', 0), axisFont);
+            const QStaticText& label = CachedText(AxisTexts(), QString::number(x, 'f', 0), axisFont);
             painter.setPen(Qt::black);
             painter.drawStaticText(QPointF(px - label.size().width() / 2, plotBottom + kTickLength + kLabelGap), label);
         }
@@ -376,7 +401,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             painter.setPen(symbolPen);
             painter.drawLine(QLineF(box.left() + 4, middle, box.left() + 4 + symbolWidth, middle));
             painter.setPen(Qt::black);
-            const QStaticText& title = CachedText(m_legendTexts, shown[i]->title, legendFont);
+            const QStaticText& title = CachedText(LegendTexts(), shown[i]->title, legendFont);
             painter.drawStaticText(QPointF(box.left() + symbolWidth + 8, top + (rowHeight - title.size().height()) / 2),
                                    title);
         }

@@ -60,9 +60,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Texts laid out once and drawn many times, one cache per font.
+    // Texts laid out once and drawn many times, shared by every chart: one
+    // cache per font.
     using TTextCache = QHash<QString, QStaticText>;
     static const QStaticText& CachedText(TTextCache& cache, const QString& text, const QFont& font);
+    static TTextCache& AxisTexts();
+    static TTextCache& LegendTexts();
     std::uint16_t LabelIndex(std::string_view label);
 
     std::array<TChartSeries, kCurveCount> m_series;
@@ -70,6 +73,4 @@ private:
     std::deque<std::string> m_labelBytes;
     std::vector<QString> m_labelTexts;
     std::unordered_map<std::string_view, std::uint16_t> m_labelIndex;
-    mutable TTextCache m_axisTexts;
-    mutable TTextCache m_legendTexts;
 };
