@@ -358,12 +358,16 @@ void TfmLifeCircle::changeEvent(QEvent* event)
 
 void TfmLifeCircle::showEvent(QShowEvent* event)
 {
-    if (!m_centred) {
-        m_centred = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
     QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    // The first charts must not wait for an activation that a window
+    // manager may withhold (focus-stealing prevention, or none at all).
+    if (!isActiveWindow())
+        RunHandler([this] { FormActivate(); });
 }
 
 bool TfmLifeCircle::eventFilter(QObject* watched, QEvent* event)

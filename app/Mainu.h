@@ -73,7 +73,7 @@ private:
     QLabel* m_webSiteLink = nullptr;  // Label4
     QLabel* m_emailLink = nullptr;    // Label5
     QTimer* m_clockTimer = nullptr;   // Timer1
-    bool m_centred = false;
+    bool m_shownOnce = false;
     TActivationStep m_commandLineStep;
     std::function<void(TfmLifeCircle&)> m_personButtonAction;
 };

@@ -111,6 +111,16 @@ TEST_F(MainWindowTest, StartState)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A window manager may show the window without activating it; the charts
+// come all the same.
+TEST_F(MainWindowTest, ChartsAppearEvenWithoutActivation)
+{
+    EXPECT_TRUE(window->Frames().empty()); // nothing before the window shows
+    window->show();
+    ASSERT_EQ(window->Frames().size(), 2u);
+    EXPECT_TRUE(window->Frames()[0]->isVisible());
+}
+
 TEST_F(MainWindowTest, PersonsCount)
 {
     ShowAndActivate();
