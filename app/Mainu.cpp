@@ -6,11 +6,14 @@
 #include "ErrorReport.h"
 #include "OzmiraFrameU.h"
 #include "PersonEntries.h"
+#include "PersonListFile.h"
+#include "PersonListU.h"
 #include "ProductInfo.h"
 #include "TahomaFont.h"
 #include "ui_Mainu.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -337,15 +340,24 @@ void TfmLifeCircle::lstLinesClickCheck() { Refresh(); }
 
 void TfmLifeCircle::btnPersonClick()
 {
-    if (m_personButtonAction)
-        m_personButtonAction(*this);
+    // Made for each use, without an owner, and freed however this ends.
+    const auto dialog = std::make_unique<TfmPersonList>();
+    dialog->exec();
+    if (!dialog->SelectedText().isEmpty())
+        ShowPersons(dialog->SelectedText());
+}
+
+void TfmLifeCircle::ShowCommandLinePersons()
+{
+    if (m_commandLineFile.isEmpty() || !QFileInfo(m_commandLineFile).isFile())
+        return;
+    ShowPersons(ReadPersonListFile(m_commandLineFile));
 }
 
 void TfmLifeCircle::FormActivate()
 {
     cbxPersonsChange();
-    if (m_commandLineStep)
-        m_commandLineStep(*this);
+    ShowCommandLinePersons();
     repaint();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,12 +32,9 @@ public:
     // Replaces the stack with one frame per valid entry of a person list text.
     void ShowPersons(const QString& personListText);
 
-    // Runs at every activation after the persons count is applied; the
-    // person list file named on the command line comes in here.
-    using TActivationStep = std::function<void(TfmLifeCircle&)>;
-    void SetCommandLineStep(TActivationStep step) { m_commandLineStep = std::move(step); }
-    // What the person button does; the person list dialog sets it.
-    void SetPersonButtonAction(std::function<void(TfmLifeCircle&)> action) { m_personButtonAction = std::move(action); }
+    // The person list file named as the first argument, shown at every
+    // activation; empty for none. The program block passes its arguments.
+    void SetCommandLineFile(const QString& path) { m_commandLineFile = path; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -55,6 +51,7 @@ private:
     void cbxViewMonthChange();
     void lstLinesClickCheck();
     void btnPersonClick();
+    void ShowCommandLinePersons();
     void scrollContainerMouseWheel(int delta);
     void scrollContainerMouseDown();
     void Timer1Timer();
@@ -74,6 +71,5 @@ private:
     QLabel* m_emailLink = nullptr;    // Label5
     QTimer* m_clockTimer = nullptr;   // Timer1
     bool m_shownOnce = false;
-    TActivationStep m_commandLineStep;
-    std::function<void(TfmLifeCircle&)> m_personButtonAction;
+    QString m_commandLineFile;
 };

@@ -18,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setFont(TahomaFont(14));
 
     TfmLifeCircle fmLifeCircle;
+    fmLifeCircle.SetCommandLineFile(QApplication::arguments().value(1));
     TStartupProbe::Attach(fmLifeCircle);
     fmLifeCircle.show();
     return QApplication::exec();

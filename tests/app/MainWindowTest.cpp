@@ -3,6 +3,8 @@
 #include "FixedClock.h"
 #include "Mainu.h"
 #include "OzmiraFrameU.h"
+#include "PersonListFile.h"
+#include "PersonListU.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +14,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -333,6 +338,68 @@ TEST_F(MainWindowTest, MalformedViewMonthIsReportedOnce)
     TypePersons(QStringLiteral("3"));  // the refresh now reads "x"
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "'x' is not a valid integer value");
+}
+
+TEST_F(MainWindowTest, PersonButtonShowsThePersonsChosen)
+{
+    ShowAndActivate();
+    QFile::remove(PersonListFilePath());
+    SavePersonFile({QStringLiteral("张三=1980.05.03"), QStringLiteral("李四=abc"), QStringLiteral("王五=1975.11.20")});
+    bool driven = false;
+    QTimer::singleShot(0, [&driven] {
+        auto* dialog = qobject_cast<TfmPersonList*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        driven = true;
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnViewAll")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QToolButton>("btnPerson"), Qt::LeftButton);
+    EXPECT_TRUE(driven);
+    ASSERT_EQ(window->Frames().size(), 2u);
+    EXPECT_EQ(window->Frames()[0]->PersonName(), "张三");
+    EXPECT_EQ(window->Frames()[1]->PersonName(), "王五");
+    EXPECT_EQ(window->Frames()[1]->Birthday(), MakeDate(1975, 11, 20));
+    EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfmPersonList*>(top), nullptr); // freed
+
+    // Closed with 关闭: the stack stays.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<TfmPersonList*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QToolButton>("btnPerson"), Qt::LeftButton);
+    EXPECT_EQ(window->Frames().size(), 2u);
+    QFile::remove(PersonListFilePath());
+}
+
+TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("friends.person"));
+    SavePersonFile({QStringLiteral("A=1980.01.01"), QStringLiteral("B=x"), QStringLiteral("C=1990.02.03")}, file);
+    window->SetCommandLineFile(file);
+    ShowAndActivate();
+    ASSERT_EQ(window->Frames().size(), 2u);
+    EXPECT_EQ(window->Frames()[1]->PersonName(), "C");
+    TypePersons(QStringLiteral("4"));           // the count makes four frames...
+    EXPECT_EQ(window->Frames().size(), 4u);
+    Activate();                                  // ...and the next activation shows the file again
+    ASSERT_EQ(window->Frames().size(), 2u);
+    EXPECT_EQ(window->Frames()[0]->PersonName(), "A");
+
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plain.close();                               // an empty file empties the stack
+    Activate();
+    EXPECT_TRUE(window->Frames().empty());
+
+    for (const QString& notAFile : {folder.path(), folder.filePath(QStringLiteral("missing"))}) {
+        window->SetCommandLineFile(notAFile);
+        Activate();
+        EXPECT_EQ(window->Frames().size(), 4u) << notAFile.toStdString(); // as the count made it
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 // A picture for reviewers and for the README.

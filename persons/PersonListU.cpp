@@ -1,0 +1,119 @@
+#include "PersonListU.h"
+
+#include "DateRules.h"
+#include "ErrorReport.h"
+#include "KeyValueEditor.h"
+#include "PersonListFile.h"
+#include "TahomaFont.h"
+#include "ui_PersonListU.h"
+
+
+TfmPersonList::TfmPersonList(QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TfmPersonList>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(TahomaFont(11));
+    resize(281, 213);
+
+    TKeyValueEditor& vle = *m_ui->vle;
+    vle.onGetEditMask = [this](int column, int row, QString& mask) { vleGetEditMask(column, row, mask); };
+    vle.onGetEditText = [this](int column, int row, QString& text) { vleGetEditText(column, row, text); };
+    vle.onValidate = [this](int column, int row, const QString& name, const QString& value) {
+        RunHandler([&] { vleValidate(column, row, name, value); });
+    };
+    vle.onDoubleClick = [this] { RunHandler([this] { vleDblClick(); }); };
+    vle.onEscape = [this] { m_ui->btnClose->click(); };
+    vle.onRefused = [](const QString& message) { ReportError(message); };
+
+    connect(m_ui->btnViewAll, &QPushButton::clicked, this, [this] { RunHandler([this] { btnViewAllClick(); }); });
+    connect(m_ui->btnViewCurrent, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { btnViewCurrentClick(); }); });
+    connect(m_ui->btnClose, &QPushButton::clicked, this, [this] { RunHandler([this] { btnCloseClick(); }); });
+}
+
+TfmPersonList::~TfmPersonList() = default;
+
+TKeyValueEditor& TfmPersonList::Editor() const { return *m_ui->vle; }
+
+void TfmPersonList::showEvent(QShowEvent* event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+    m_ui->vle->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmPersonList::FormShow()
+{
+    try {
+        m_ui->vle->SetLines(LoadPersonFile());
+    } catch (const std::exception& error) {
+        // Reported once here; the unread file is then kept as it is.
+        m_fileUnreadable = true;
+        ReportError(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfmPersonList::FormClose()
+{
+    m_ui->vle->LeaveCurrentCell();
+    if (m_fileUnreadable)
+        return true;
+    return RunHandler([this] { SavePersonFile(m_ui->vle->Lines()); });
+}
+
+void TfmPersonList::done(int result)
+{
+    if (!FormClose())
+        return; // the list stays in the dialog; the user may close again
+    QDialog::done(result);
+}
+
+void TfmPersonList::vleGetEditMask(int column, int row, QString& mask)
+{
+    const QString name = m_ui->vle->NameOf(row);
+    setWindowTitle(name);
+    if (!name.isEmpty() && column == TKeyValueEditor::kValueColumn)
+        mask = kDateMask;
+}
+
+void TfmPersonList::vleGetEditText(int, int, QString& text)
+{
+    if (text == TKeyValueEditor::kBlankDateText)
+        text.clear();
+}
+
+void TfmPersonList::vleValidate(int column, int, const QString&, const QString& value)
+{
+    if (value == TKeyValueEditor::kBlankDateText || value.isEmpty() || column != TKeyValueEditor::kValueColumn)
+        return;
+    const QByteArray bytes = value.toUtf8();
+    if (ParseDate(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        return;
+    ReportError(kInvalidDateMessage); // the error box with its one OK; nothing is blocked
+}
+
+void TfmPersonList::vleDblClick() { btnViewCurrentClick(); }
+
+void TfmPersonList::btnViewAllClick()
+{
+    m_selectedText = PersonListText(m_ui->vle->Lines());
+    done(QDialog::Accepted);
+}
+
+void TfmPersonList::btnViewCurrentClick()
+{
+    if (m_ui->vle->HasCurrentLine())
+        m_selectedText = m_ui->vle->CurrentLine();
+    done(QDialog::Accepted);
+}
+
+void TfmPersonList::btnCloseClick()
+{
+    m_selectedText.clear();
+    done(QDialog::Rejected);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class TKeyValueEditor;
+namespace Ui {
+class TfmPersonList;
+}
+
+// The person list dialog: the user keeps names and birthdays here and
+// chooses whom the chart stack shows. The list comes from the person list
+// file when the dialog shows and goes back to it however the dialog closes.
+class TfmPersonList : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfmPersonList(QWidget* parent = nullptr);
+    ~TfmPersonList() override;
+
+    // Empty, the whole person list text, or the current row's line.
+    const QString& SelectedText() const { return m_selectedText; }
+    TKeyValueEditor& Editor() const;
+
+    // Every way of closing comes here; a list that cannot be saved keeps
+    // the dialog open.
+    void done(int result) override;
+
+    static inline const QString kDateMask = QStringLiteral("9999.09.09;_");
+    static inline const QString kInvalidDateMessage
+        = QStringLiteral("日期有误, 请检查输入日期及日期格式(年.月.日)是否正确!");
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    bool FormClose();
+    void vleGetEditMask(int column, int row, QString& mask);
+    void vleGetEditText(int column, int row, QString& text);
+    void vleValidate(int column, int row, const QString& name, const QString& value);
+    void vleDblClick();
+    void btnViewAllClick();
+    void btnViewCurrentClick();
+    void btnCloseClick();
+
+    std::unique_ptr<Ui::TfmPersonList> m_ui;
+    QString m_selectedText;
+    bool m_shown = false;
+    bool m_fileUnreadable = false; // then closing leaves the file alone
+};

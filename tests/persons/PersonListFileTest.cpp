@@ -1,0 +1,313 @@
+#include "BlockEnvelopes.h"
+#include "OzmiraError.h"
+#include "PersonListFile.h"
+#include "UnixSocket.h"
+#include "VTEncryptionU.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+
+// Readable failures: found by argument-dependent lookup, so at global scope.
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QStringList& lines, std::ostream* out)
+{
+    *out << "{\"" << lines.join(QStringLiteral("\", \"")).toStdString() << "\"}";
+}
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray Deciphered(const QByteArray& fileBytes)
+{
+    const QByteArray line = fileBytes.chopped(2);
+    return QByteArray::fromStdString(DecryptVariant(line.toStdString(), "", 5));
+}
+
+// One Base64 line of the envelope of n text bytes, then CR LF.
+constexpr qsizetype FileSizeFor(qsizetype n)
+{
+    const qsizetype envelope = 16 + 8 * (n / 8);
+    return 4 * ((envelope + 2) / 3) + 2;
+}
+static_assert(FileSizeFor(0) == 26);
+
+QStringList EntryNames(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+class PersonListFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString Path(const QString& name = QStringLiteral("ozmira.person")) const { return folder.filePath(name); }
+};
+
+TEST_F(PersonListFileTest, FileIsBesideTheProgram)
+{
+    EXPECT_EQ(PersonListFilePath(), QCoreApplication::applicationFilePath() + ".person");
+}
+
+struct TRoundTrip {
+    const char* name;
+    QStringList lines;
+    QByteArray storedText; // what the file deciphers to, byte for byte
+};
+
+// Saving enciphers the person list text as GB18030 bytes into one Base64
+// line; loading gives the lines back unchanged.
+TEST_F(PersonListFileTest, SavedListsReadBack)
+{
+    const TRoundTrip cases[] = {
+        {"chinese names", {"张三=1980.05.03", "李四=1975.11.20"},
+         "\xD5\xC5\xC8\xFD=1980.05.03\r\n\xC0\xEE\xCB\xC4=1975.11.20\r\n"},
+        {"outside gbk", {"😀=2000.01.01", "𠀀=1990.02.03", "한=1985.12.31"},
+         "\x94\x39\xFC\x36=2000.01.01\r\n\x95\x32\x82\x36=1990.02.03\r\n\x83\x36\x84\x33=1985.12.31\r\n"},
+        {"empty list", {}, ""},
+        {"not entries", {"a=b=c", "", "1980.1.1", "    .  .  ", "王五=abc", ""},
+         "a=b=c\r\n\r\n1980.1.1\r\n    .  .  \r\n\xCD\xF5\xCE\xE5=abc\r\n\r\n"},
+    };
+    for (const TRoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavePersonFile(c.lines, Path());
+
+        const QByteArray bytes = ReadBytes(Path());
+        EXPECT_EQ(bytes.size(), FileSizeFor(c.storedText.size()));
+        EXPECT_TRUE(QRegularExpression("\\A[A-Za-z0-9+/]+={0,2}\r\n\\z").match(QString::fromLatin1(bytes)).hasMatch())
+            << bytes.toStdString();
+        EXPECT_EQ(Deciphered(bytes), c.storedText);
+
+        EXPECT_EQ(LoadPersonFile(Path()), c.lines);
+        EXPECT_EQ(ReadPersonListFile(Path()), PersonListText(c.lines));
+    }
+}
+
+// The first cipher block comes from the millisecond ticks; a running
+// counter stands for saves made at different moments.
+TEST_F(PersonListFileTest, EachSaveDiffersAndReadsBackAlike)
+{
+    const QStringList lines = {"张三=1980.05.03", "李四=1975.11.20"};
+    std::uint32_t tick = 0;
+    const TTickCounter realTicks = SetTickCounter([&] { return ++tick; });
+    SavePersonFile(lines, Path("first"));
+    SavePersonFile(lines, Path("second"));
+    SetTickCounter(realTicks);
+    EXPECT_NE(ReadBytes(Path("first")), ReadBytes(Path("second")));
+    EXPECT_EQ(LoadPersonFile(Path("first")), lines);
+    EXPECT_EQ(LoadPersonFile(Path("second")), lines);
+}
+
+// The cipher text of "A=1980.01.01" and CR LF under the built-in pass
+// phrase: the stored format must not drift.
+constexpr const char* kGoldenCipher = "DDY+ppw7ouFKiA4KHMLm333oecklO7GH";
+
+TEST_F(PersonListFileTest, ReadsAFileOfAnEarlierBuild)
+{
+    WriteBytes(Path(), QByteArray(kGoldenCipher) + "\r\n");
+    EXPECT_EQ(LoadPersonFile(Path()), QStringList{"A=1980.01.01"});
+    EXPECT_EQ(ReadPersonListFile(Path()), "A=1980.01.01\r\n");
+}
+
+TEST_F(PersonListFileTest, WrappedCipherTextReadsAsOneLine)
+{
+    const QByteArray cipher(kGoldenCipher);
+    const std::pair<const char*, QByteArray> breaks[] = {{"crlf", "\r\n"}, {"cr", "\r"}, {"lf", "\n"}};
+    for (const auto& [name, brk] : breaks) {
+        SCOPED_TRACE(name);
+        QByteArray wrapped;
+        for (qsizetype at = 0; at < cipher.size(); at += 10)
+            wrapped += cipher.mid(at, 10) + brk;
+        WriteBytes(Path(), wrapped);
+        EXPECT_EQ(LoadPersonFile(Path()), QStringList{"A=1980.01.01"});
+    }
+}
+
+struct TPlainFile {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+// Files written by hand are taken line by line, whatever their breaks, in
+// UTF-8 or in the GBK code page.
+TEST_F(PersonListFileTest, PlainFilesReadLineByLine)
+{
+    const QStringList chinese = {"张三=1980.05.03", "李四=1975.11.20"};
+    const TPlainFile cases[] = {
+        {"utf-8 crlf", "张三=1980.05.03\r\n李四=1975.11.20\r\n", chinese},
+        {"utf-8 lf", "张三=1980.05.03\n李四=1975.11.20\n", chinese},
+        {"utf-8 cr", "张三=1980.05.03\r李四=1975.11.20\r", chinese},
+        {"utf-8 bom", "\xEF\xBB\xBF张三=1980.05.03\r\n李四=1975.11.20\r\n", chinese},
+        {"utf-8 outside gbk", "😀=2000.01.01\n한=1985.12.31", {"😀=2000.01.01", "한=1985.12.31"}},
+        {"gbk crlf", "\xD5\xC5\xC8\xFD=1980.05.03\r\n\xC0\xEE\xCB\xC4=1975.11.20\r\n", chinese},
+        {"gbk lf", "\xD5\xC5\xC8\xFD=1980.05.03\n\xC0\xEE\xCB\xC4=1975.11.20\n", chinese},
+        {"gbk cr, no final break", "\xD5\xC5\xC8\xFD=1980.05.03\r\xC0\xEE\xCB\xC4=1975.11.20", chinese},
+        {"not entries", "a=b=c\r\n\r\nno entry\r\n", {"a=b=c", "", "no entry"}},
+        {"nul ends the text", QByteArray("A=1980.01.01\r\n\0B=1\r\n", 21), {"A=1980.01.01"}},
+        {"empty", "", {}},
+        {"breaks only", "\r\n\n", {"", ""}},
+    };
+    for (const TPlainFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(), c.bytes);
+        EXPECT_EQ(LoadPersonFile(Path()), c.lines);
+        EXPECT_EQ(ReadPersonListFile(Path()), PersonListText(c.lines));
+    }
+}
+
+TEST_F(PersonListFileTest, NoFileIsAnEmptyList)
+{
+    EXPECT_EQ(LoadPersonFile(Path("missing")), QStringList{});
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    EXPECT_EQ(LoadPersonFile(Path("folder")), QStringList{});
+}
+
+void ExpectCannotOpen(const std::function<void()>& read, const QString& path)
+{
+    try {
+        read();
+        ADD_FAILURE() << "no error for " << path.toStdString();
+    } catch (const TOzmiraError& error) {
+        const std::string prefix = "Cannot open file \"" + path.toStdString() + "\". ";
+        const std::string message = error.what();
+        EXPECT_EQ(message.substr(0, prefix.size()), prefix);
+        EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+    }
+}
+
+// The caller must learn of a file it could not read, so as not to write
+// over it.
+TEST_F(PersonListFileTest, UnreadableFileThrows)
+{
+    const QString socketPath = Path("socket");
+    ASSERT_TRUE(MakeSocketAt(socketPath));
+    // Opens, but the first read fails: nothing is mapped at address 0.
+    const QString memoryPath = QStringLiteral("/proc/self/mem");
+    for (const QString& path : {socketPath, memoryPath}) {
+        SCOPED_TRACE(path.toStdString());
+        if (!QFileInfo::exists(path))
+            continue;
+        ExpectCannotOpen([&] { ReadPersonListFile(path); }, path);
+        ExpectCannotOpen([&] { LoadPersonFile(path); }, path);
+    }
+}
+
+std::string SaveError(const QStringList& lines, const QString& path)
+{
+    try {
+        SavePersonFile(lines, path);
+    } catch (const TOzmiraError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST_F(PersonListFileTest, SaveWhereNoFileCanBeCreatedThrows)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    for (const QString& path : {Path("folder"), Path("missing/ozmira.person")}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::string prefix = "Cannot create file \"" + path.toStdString() + "\". ";
+        EXPECT_EQ(SaveError({"A=1980.01.01"}, path).substr(0, prefix.size()), prefix);
+    }
+    EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+    EXPECT_EQ(EntryNames(folder.path()), QStringList{"folder"});
+}
+
+// While alive, every write past the first byte of a file fails as on a full
+// disk; root is not exempt.
+class TNoRoomForFiles {
+public:
+    TNoRoomForFiles()
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        rlimit limit = m_oldLimit;
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TNoRoomForFiles()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    TNoRoomForFiles(const TNoRoomForFiles&) = delete;
+    TNoRoomForFiles& operator=(const TNoRoomForFiles&) = delete;
+
+private:
+    rlimit m_oldLimit{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A save that cannot complete reports it and leaves the previous file
+// whole, with no temporary file left behind.
+TEST_F(PersonListFileTest, FailedSaveKeepsTheOldFile)
+{
+    const QStringList oldList = {"张三=1980.05.03", "李四=1975.11.20"};
+    QStringList manyPersons; // more than any write buffer holds
+    for (int i = 0; i < 5000; ++i)
+        manyPersons.append(QStringLiteral("王%1=1980.05.03").arg(i));
+    struct TCase {
+        const char* name;
+        QStringList lines;
+    };
+    const TCase cases[] = {{"short list", {"A=1980.01.01"}}, {"long list", manyPersons}, {"empty list", {}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavePersonFile(oldList, Path());
+        const QByteArray before = ReadBytes(Path());
+        std::string error;
+        {
+            const TNoRoomForFiles full;
+            error = SaveError(c.lines, Path());
+        }
+        EXPECT_EQ(error, "Stream write error");
+        EXPECT_EQ(ReadBytes(Path()), before);
+        EXPECT_EQ(LoadPersonFile(Path()), oldList);
+        EXPECT_EQ(EntryNames(folder.path()), QStringList{"ozmira.person"});
+    }
+}
+
+// The overloads without a path use the file beside the program.
+TEST_F(PersonListFileTest, DefaultFileIsTheOneBesideTheProgram)
+{
+    const QString path = PersonListFilePath();
+    if (QFileInfo::exists(path))
+        GTEST_SKIP() << "not overwriting " << path.toStdString();
+    const QStringList lines = {"张三=1980.05.03"};
+    SavePersonFile(lines);
+    EXPECT_EQ(LoadPersonFile(), lines);
+    EXPECT_EQ(LoadPersonFile(path), lines);
+    QFile::remove(path);
+}
+
+} // namespace
