@@ -1,7 +1,9 @@
 // The person list file with 10,000 persons: what the user waits for when the
 // person list dialog opens (load) and closes (save).
 #include "PersonListFile.h"
+#include "PersonListU.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,12 +14,12 @@ namespace {
 
 constexpr int kPersons = 10000;
 
-QStringList ManyPersons()
+QStringList ManyPersons(int count = kPersons)
 {
     static const char16_t* const kSurnames[] = {u"张", u"李", u"王", u"Smith ", u"欧阳", u"Müller "};
     QStringList lines;
-    lines.reserve(kPersons);
-    for (int i = 0; i < kPersons; ++i) {
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) {
         lines.append(QStringLiteral("%1%2 Lee=%3.%4.%5")
                          .arg(QString::fromUtf16(kSurnames[i % 6]))
                          .arg(i)
@@ -67,4 +69,37 @@ void BM_LoadPlainFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPlainFile)->Unit(benchmark::kMillisecond);
 
+// What the user waits for at the person button: the dialog read from its
+// file, laid out and painted, with a thousand persons in it.
+void BM_OpenDialogThousandPersons(benchmark::State& state)
+{
+    const QString path = PersonListFilePath();
+    const bool existed = QFile::exists(path);
+    if (existed) {
+        state.SkipWithError("a person list file lies beside the benchmark already");
+        return;
+    }
+    SavePersonFile(ManyPersons(1000), path);
+    for (auto _ : state) {
+        TfmPersonList dialog;
+        dialog.show();
+        QApplication::processEvents();
+        dialog.repaint();
+        benchmark::DoNotOptimize(dialog.SelectedText().size());
+    }
+    QFile::remove(path);
+}
+BENCHMARK(BM_OpenDialogThousandPersons)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -120,6 +120,10 @@ QString PersonListFilePath()
 
 QString ReadPersonListFile(const QString& path)
 {
+    // A pipe would keep the program waiting for a writer, a device might
+    // never end: only a regular file is read.
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
+        ThrowCannotOpen(path, QStringLiteral("Not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ThrowCannotOpen(path, file.errorString());

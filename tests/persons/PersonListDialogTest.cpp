@@ -252,4 +252,12 @@ TEST_F(PersonListDialogTest, AnUnreadableFileIsNotOverwritten)
     EXPECT_TRUE(QFileInfo::exists(PersonListFilePath()));
 }
 
+// A picture for reviewers.
+TEST_F(PersonListDialogTest, Picture)
+{
+    Open({QStringLiteral("张三=1980.05.03"), QStringLiteral("李四=1975.11.20"), QStringLiteral("Anna=1990. 1. 2")});
+    QDir().mkpath(QStringLiteral(OZMIRA_PICTURE_DIR));
+    EXPECT_TRUE(dialog->grab().save(QStringLiteral(OZMIRA_PICTURE_DIR "/person-list.png")));
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -210,9 +211,12 @@ TEST_F(PersonListFileTest, UnreadableFileThrows)
 {
     const QString socketPath = Path("socket");
     ASSERT_TRUE(MakeSocketAt(socketPath));
+    // A pipe with no writer would block a read for ever.
+    const QString pipePath = Path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
     // Opens, but the first read fails: nothing is mapped at address 0.
     const QString memoryPath = QStringLiteral("/proc/self/mem");
-    for (const QString& path : {socketPath, memoryPath}) {
+    for (const QString& path : {socketPath, pipePath, memoryPath}) {
         SCOPED_TRACE(path.toStdString());
         if (!QFileInfo::exists(path))
             continue;
