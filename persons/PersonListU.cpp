@@ -7,6 +7,8 @@
 #include "TahomaFont.h"
 #include "ui_PersonListU.h"
 
+#include <QKeyEvent>
+
 
 TfmPersonList::TfmPersonList(QWidget* parent)
     : QDialog(parent)
@@ -45,6 +47,16 @@ void TfmPersonList::showEvent(QShowEvent* event)
     }
     QDialog::showEvent(event);
     m_ui->vle->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmPersonList::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is a click on 关闭 wherever the focus is, not a bare reject.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_ui->btnClose->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfmPersonList::FormShow()

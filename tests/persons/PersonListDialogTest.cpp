@@ -211,6 +211,12 @@ TEST_F(PersonListDialogTest, SelectedTextOfEachWayOfClosing)
     EXPECT_EQ(dialog->SelectedText(), "");
 
     Open(five);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnViewAll"))->setFocus();
+    QTest::keyClick(dialog->findChild<QPushButton*>(QStringLiteral("btnViewAll")), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+
+    Open(five);
     dialog->close();                          // the close box
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->SelectedText(), "");
