@@ -49,13 +49,16 @@ std::string_view View(const QByteArray& bytes)
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// A whole decimal number and nothing else: an optional sign and digits.
-std::optional<long long> StrictInteger(const QString& text)
+// A whole decimal number in 32 bits and nothing else: an optional sign and
+// digits, no blanks.
+std::optional<int> StrictInteger(const QString& text)
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]{1,18}$"));
-    if (!integer.match(text).hasMatch())
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || !integer.match(text).hasMatch())
         return std::nullopt;
-    return text.toLongLong();
+    return value;
 }
 
 void SetLinkColour(QLabel* label, const QColor& colour)
@@ -139,11 +142,14 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
 
     m_ui->Memo1->setBackgroundRole(QPalette::Window);
 
+    // The clock lies in the tab row; clicks go through it to the tabs.
+    m_ui->Panel3->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_ui->Panel3->raise();
     SetUpStatusBar();
 
     m_ui->scrollContainer->viewport()->installEventFilter(this);
     m_ui->scrollContainer->installEventFilter(this);
+    m_ui->scrollContainer->verticalScrollBar()->installEventFilter(this);
 
     connect(m_ui->cbxPersons, &QComboBox::activated, this, [this] { RunHandler([this] { cbxPersonsChange(); }); });
     connect(m_ui->cbxPersons->lineEdit(), &QLineEdit::textEdited, this,
@@ -155,7 +161,8 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     connect(m_ui->btnPerson, &QToolButton::clicked, this, [this] { RunHandler([this] { btnPersonClick(); }); });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
             [this] { RunHandler([this] { PageControl1Change(); }); });
-    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this] { ShowIntroductionOnce(); });
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this] { RunHandler([this] { ShowIntroductionOnce(); }); });
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -279,11 +286,11 @@ void TfmLifeCircle::FitScrollContents()
 
 void TfmLifeCircle::cbxPersonsChange()
 {
-    const std::optional<long long> typed = StrictInteger(m_ui->cbxPersons->currentText());
+    const std::optional<int> typed = StrictInteger(m_ui->cbxPersons->currentText());
     if (!typed)
         return;
     // A negative count shows no frames.
-    const auto count = static_cast<std::size_t>(std::clamp<long long>(*typed, 0, kMaximumPersonsCount));
+    const auto count = static_cast<std::size_t>(std::clamp(*typed, 0, kMaximumPersonsCount));
     while (m_frames.size() > count) {
         delete m_frames.back();
         m_frames.pop_back();
@@ -291,6 +298,7 @@ void TfmLifeCircle::cbxPersonsChange()
     for (std::size_t i = m_frames.size(); i < count; ++i) {
         auto* frame = new TOzmiraFrame(m_ui->scrollContents);
         PlaceFrame(frame, i);
+        frame->show(); // an empty chart until the refresh draws it, even if that fails
         m_frames.push_back(frame);
     }
     FitScrollContents();
@@ -343,6 +351,9 @@ void TfmLifeCircle::btnPersonClick()
     // Made for each use, without an owner, and freed however this ends.
     const auto dialog = std::make_unique<TfmPersonList>();
     dialog->exec();
+    // Coming back from another of the program's windows activates this one;
+    // the persons chosen there are applied after that.
+    FormActivate();
     if (!dialog->SelectedText().isEmpty())
         ShowPersons(dialog->SelectedText());
 }
@@ -361,12 +372,6 @@ void TfmLifeCircle::FormActivate()
     repaint();
 }
 
-void TfmLifeCircle::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        RunHandler([this] { FormActivate(); });
-    QWidget::changeEvent(event);
-}
 
 void TfmLifeCircle::showEvent(QShowEvent* event)
 {
@@ -376,17 +381,24 @@ void TfmLifeCircle::showEvent(QShowEvent* event)
     m_shownOnce = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    // The first charts must not wait for an activation that a window
-    // manager may withhold (focus-stealing prevention, or none at all).
-    if (!isActiveWindow())
-        RunHandler([this] { FormActivate(); });
+    // The window activates when it first shows and when the user comes back
+    // from another of its windows (the person list). Activations by the
+    // window system are not counted: closing an error box would activate the
+    // window again and, with a failing refresh, bring the box back for ever;
+    // and a trip to another program would cut the persons shown back to the
+    // count. Nor must the first charts wait for an activation that a window
+    // manager may withhold.
+    RunHandler([this] { FormActivate(); });
 }
 
 bool TfmLifeCircle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->scrollContainer->viewport() || watched == m_ui->scrollContainer) {
+    if (watched == m_ui->scrollContainer->viewport() || watched == m_ui->scrollContainer
+        || watched == m_ui->scrollContainer->verticalScrollBar()) {
         if (event->type() == QEvent::Wheel) {
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta == 0)
+                return false; // a sideways turn or a touchpad's start and end: not up or down
             RunHandler([this, delta] { scrollContainerMouseWheel(delta); });
             return true; // the stack moves by our step alone, not the area's own as well
         }

@@ -37,7 +37,6 @@ public:
     void SetCommandLineFile(const QString& path) { m_commandLineFile = path; }
 
 protected:
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -245,7 +245,6 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     const QFont axisFont = TahomaFont(11);
     const QFont legendFont = TahomaFont(12);
     const QFontMetricsF axisMetrics(axisFont, painter.device());
-    const QFontMetricsF legendMetrics(legendFont, painter.device());
 
     // The legend: active series, by title, at the left.
     std::vector<const TChartSeries*> shown;
@@ -256,7 +255,9 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     for (const TChartSeries* s : shown)
         widestTitle = std::max(widestTitle, CachedText(LegendTexts(), s->title, legendFont).size().width());
     const double symbolWidth = std::round(widestTitle * 0.4 + 10);
-    const double rowHeight = std::ceil(legendMetrics.height()) + 2;
+    // Four rows of 14 keep the legend above the frame stacked below, which
+    // covers the last 28 pixels.
+    const double rowHeight = legendFont.pixelSize() + 2;
     const double legendWidth = shown.empty() ? 0 : symbolWidth + widestTitle + 14;
     const double legendLeft = std::round(width * kLeftMargin);
 

@@ -58,6 +58,16 @@ protected:
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
     }
+    // Opens the person list and closes it with 关闭: the way back from the
+    // program's other window activates the main window.
+    void ComeBackFromPersonList()
+    {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<TfmPersonList*>(QApplication::activeModalWidget()))
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+        });
+        QTest::mouseClick(Child<QToolButton>("btnPerson"), Qt::LeftButton);
+    }
 
     template <class T>
     T* Child(const char* name) const
@@ -200,7 +210,9 @@ TEST_F(MainWindowTest, ManyPersonsUntilTheNextActivation)
     ASSERT_EQ(window->Frames().size(), 25u);
     EXPECT_EQ(window->Frames()[24]->pos(), QPoint(2, 4176));
     EXPECT_EQ(window->Frames()[24]->PersonName(), "P24");
-    Activate();
+    Activate();                              // another program and back: kept
+    EXPECT_EQ(window->Frames().size(), 25u);
+    ComeBackFromPersonList();
     ASSERT_EQ(window->Frames().size(), 2u); // cut back to the count shown
     EXPECT_EQ(window->Frames()[1]->PersonName(), "P1");
 }
@@ -270,9 +282,15 @@ TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
     EXPECT_EQ(bar->value(), 12);
     wheel(240);
     EXPECT_EQ(bar->value(), 6);
+    wheel(0);                   // sideways or a touchpad's end: no move
+    EXPECT_EQ(bar->value(), 6);
     bar->setValue(bar->maximum());
     wheel(-120);
     EXPECT_EQ(bar->value(), bar->maximum());
+    QWheelEvent onBar(QPointF(2, 50), bar->mapToGlobal(QPointF(2, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &onBar); // on the scroll bar itself, the same step
+    EXPECT_EQ(bar->value(), bar->maximum() - 6);
 
 }
 
@@ -282,7 +300,10 @@ TEST_F(MainWindowTest, WidthRuleFollowsThePage)
     EXPECT_EQ(window->maximumWidth(), 646);
     QTabWidget* pages = Child<QTabWidget>("PageControl1");
     QTabBar* bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    // The far end of the last tab, where the clock lies over the tab row.
+    const QPoint lastTab = bar->mapTo(window.get(), QPoint(bar->tabRect(2).right() - 3, bar->tabRect(2).center().y()));
+    QTest::mouseClick(window->childAt(lastTab), Qt::LeftButton, {},
+                      window->childAt(lastTab)->mapFrom(window.get(), lastTab));
     ASSERT_EQ(pages->currentIndex(), 2);
     EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX);
     window->resize(800, window->height());
@@ -338,6 +359,8 @@ TEST_F(MainWindowTest, MalformedViewMonthIsReportedOnce)
     TypePersons(QStringLiteral("3"));  // the refresh now reads "x"
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "'x' is not a valid integer value");
+    Activate();                        // as when the error box closes: no second box
+    EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(MainWindowTest, PersonButtonShowsThePersonsChosen)
@@ -384,19 +407,19 @@ TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
     EXPECT_EQ(window->Frames()[1]->PersonName(), "C");
     TypePersons(QStringLiteral("4"));           // the count makes four frames...
     EXPECT_EQ(window->Frames().size(), 4u);
-    Activate();                                  // ...and the next activation shows the file again
+    ComeBackFromPersonList();                    // ...and the next activation shows the file again
     ASSERT_EQ(window->Frames().size(), 2u);
     EXPECT_EQ(window->Frames()[0]->PersonName(), "A");
 
     QFile plain(file);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
     plain.close();                               // an empty file empties the stack
-    Activate();
+    ComeBackFromPersonList();
     EXPECT_TRUE(window->Frames().empty());
 
     for (const QString& notAFile : {folder.path(), folder.filePath(QStringLiteral("missing"))}) {
         window->SetCommandLineFile(notAFile);
-        Activate();
+        ComeBackFromPersonList();
         EXPECT_EQ(window->Frames().size(), 4u) << notAFile.toStdString(); // as the count made it
     }
     EXPECT_TRUE(errors.isEmpty());

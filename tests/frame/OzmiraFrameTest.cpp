@@ -109,6 +109,17 @@ TEST_F(OzmiraFrameTest, SpinnerPushedPastItsLimits)
 
     frame->SetViewMonth(QStringLiteral("2024.01")); // the spinner's own position again
     EXPECT_EQ(frame->Chart().Series(0).Count(), 1u);
+
+    // A page step stops at the limit, and goes one past only from it.
+    spinner->setValue(95);
+    QTest::keyClick(spinner, Qt::Key_PageUp);
+    EXPECT_EQ(spinner->value(), 100);
+    EXPECT_EQ(frame->RangeLast(), AddMonths(MakeDate(2024, 1, 1), 100) - 1);
+    QTest::keyClick(spinner, Qt::Key_PageUp);
+    EXPECT_EQ(frame->RangeLast(), AddMonths(MakeDate(2024, 1, 1), 101) - 1);
+    spinner->setValue(5);
+    QTest::keyClick(spinner, Qt::Key_PageDown);
+    EXPECT_EQ(frame->RangeLast(), MakeDate(2023, 12, 31)); // 0 months
     EXPECT_TRUE(errors.isEmpty());
 }
 
