@@ -1,5 +1,6 @@
 #include "Mainu.h"
 
+#include "CalendarPage.h"
 #include "ChartWidget.h"
 #include "CompactStyle.h"
 #include "DateRules.h"
@@ -10,6 +11,7 @@
 #include "PersonListU.h"
 #include "ProductInfo.h"
 #include "TahomaFont.h"
+#include "WebBrowser.h"
 #include "ui_Mainu.h"
 
 #include <QFile>
@@ -19,6 +21,8 @@
 #include <QPainterPath>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
@@ -145,6 +149,13 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     // The clock lies in the tab row; clicks go through it to the tabs.
     m_ui->Panel3->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_ui->Panel3->raise();
+
+    // The browser fills the calendar page; its engine comes at first use.
+    m_web = new TWebBrowser(m_ui->TabSheet3);
+    m_web->setObjectName(QStringLiteral("web"));
+    auto* calendarLayout = new QVBoxLayout(m_ui->TabSheet3);
+    calendarLayout->setContentsMargins(0, 0, 0, 0);
+    calendarLayout->addWidget(m_web);
     SetUpStatusBar();
 
     m_ui->scrollContainer->viewport()->installEventFilter(this);
@@ -406,6 +417,9 @@ bool TfmLifeCircle::eventFilter(QObject* watched, QEvent* event)
             RunHandler([this] { scrollContainerMouseDown(); });
     } else if (watched == m_webSiteLink || watched == m_emailLink) {
         auto* label = static_cast<QLabel*>(watched);
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            RunHandler([this, label] { label == m_webSiteLink ? Label4Click() : Label5Click(); });
         if (event->type() == QEvent::Enter)
             RunHandler([this, label] { Label5MouseEnter(label); });
         else if (event->type() == QEvent::Leave)
@@ -427,7 +441,46 @@ void TfmLifeCircle::Timer1Timer()
     m_ui->Panel3->setText(FromCore(FormatDate("yyyy.mm.dd hh:nn:ss", CurrentDateTime())));
 }
 
-void TfmLifeCircle::PageControl1Change() { ApplyWidthRule(); }
+void TfmLifeCircle::PageControl1Change()
+{
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabSheet3)
+        ShowCalendarPage();
+    ApplyWidthRule();
+}
+
+void TfmLifeCircle::ShowCalendarPage()
+{
+    // Written and loaded only when the browser shows something else.
+    const QString copyName = QFileInfo(CalendarFilePath()).fileName();
+    if (m_web->LocationName().compare(copyName, Qt::CaseInsensitive) == 0)
+        return;
+    m_web->Navigate(ExtractCalendarPage());
+}
+
+void TfmLifeCircle::OpenLink(const QString& url, bool showPage)
+{
+    if (showPage) {
+        const QSignalBlocker blocker(m_ui->PageControl1);
+        m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet3);
+        ApplyWidthRule();
+    }
+    m_web->Navigate(url);
+}
+
+void TfmLifeCircle::Label4Click() { OpenLink(ProductInfo::kWebSite, true); }
+
+void TfmLifeCircle::Label5Click() { OpenLink(QStringLiteral("mailto:") + ProductInfo::kEmail, false); }
+
+void TfmLifeCircle::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfmLifeCircle::FormClose()
+{
+    QFile::remove(CalendarFilePath()); // a missing or locked copy is left alone, silently
+}
 
 void TfmLifeCircle::ShowIntroductionOnce()
 {

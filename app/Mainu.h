@@ -9,6 +9,7 @@ class QLabel;
 class QListWidgetItem;
 class QTimer;
 class TOzmiraFrame;
+class TWebBrowser;
 namespace Ui {
 class TfmLifeCircle;
 }
@@ -38,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -56,6 +58,11 @@ private:
     void Timer1Timer();
     void PageControl1Change();
     void ShowIntroductionOnce();
+    void ShowCalendarPage();
+    void OpenLink(const QString& url, bool showPage);
+    void Label4Click();
+    void Label5Click();
+    void FormClose();
     void ApplyWidthRule();
     void Label5MouseEnter(QLabel* label);
     void Label5MouseLeave(QLabel* label);
@@ -69,6 +76,7 @@ private:
     QLabel* m_webSiteLink = nullptr;  // Label4
     QLabel* m_emailLink = nullptr;    // Label5
     QTimer* m_clockTimer = nullptr;   // Timer1
+    TWebBrowser* m_web = nullptr;
     bool m_shownOnce = false;
     QString m_commandLineFile;
 };

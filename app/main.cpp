@@ -10,6 +10,9 @@
 // they are in force before any window exists.
 int main(int argc, char* argv[])
 {
+    // The web engine, loaded later from a plugin, shares OpenGL contexts;
+    // that must be settled before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));

@@ -9,7 +9,11 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +104,56 @@ void BM_RefreshFiveHundredPersons(benchmark::State& state)
         ToggleLineAndPaint(*window, line);
 }
 BENCHMARK(BM_RefreshFiveHundredPersons)->Unit(benchmark::kMillisecond);
+
+// The calendar page: the first visit loads the web engine from its plugin
+// (this program does not link it, as the program does not), writes the copy
+// and loads it, up to the page's load event, after its script has drawn the
+// grid; a revisit finds it shown already.
+void SelectPage(TfmLifeCircle& window, int index)
+{
+    QTabBar* bar = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+void VisitCalendarAndWait(TfmLifeCircle& window)
+{
+    SelectPage(window, 1); // makes the view and starts its load
+    QObject* engine = window.findChild<QObject*>(QStringLiteral("webEngine"));
+    if (!engine)
+        return;
+    QEventLoop loop;
+    QObject::connect(engine, SIGNAL(loadFinished(bool)), &loop, SLOT(quit()));
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    window.repaint();
+}
+
+void BM_CalendarFirstVisit(benchmark::State& state)
+{
+    QCoreApplication::addLibraryPath(QStringLiteral(OZMIRA_PLUGIN_DIR));
+    for (auto _ : state) {
+        const auto window = ShownWindow();
+        QElapsedTimer timer;
+        timer.start();
+        VisitCalendarAndWait(*window);
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_CalendarFirstVisit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CalendarRevisit(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    VisitCalendarAndWait(*window);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SelectPage(*window, 0);
+        state.ResumeTiming();
+        SelectPage(*window, 1);
+        window->repaint();
+    }
+}
+BENCHMARK(BM_CalendarRevisit)->Unit(benchmark::kMillisecond);
 
 // Whole processes, from start to the first painted window, ours and the
 // bare one taking turns.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The calendar page travels inside the program as the resource "CALENDAR"
+// of type "FILE" (an MHTML document) and is shown from a copy in the
+// temporary directory.
+inline const QString kCalendarResource = QStringLiteral(":/FILE/CALENDAR");
+
+// The temporary directory and the program file's name with its extension
+// replaced by ".mht" (appended when it has none).
+QString CalendarFilePath();
+QString CalendarFilePathFor(const QString& programFile, const QString& temporaryDirectory);
+
+// Copies the resource byte for byte to CalendarFilePath, replacing what is
+// there; returns the path. Throws TOzmiraError("Cannot create file ...").
+QString ExtractCalendarPage();
+
+// The HTML part of a single-page MHTML document, with its transfer
+// encoding and character set undone. Empty when there is none.
+QString HtmlOfMhtml(const QByteArray& document);

@@ -1,0 +1,59 @@
+#include "WebBrowser.h"
+
+#include "Browser.h"
+#include "OzmiraError.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+namespace {
+
+// The engine's plugin lies beside the program, which is on the library path.
+TBrowserPlugin* LoadBrowserPlugin()
+{
+    // The engine's own sandbox refuses to start for the superuser.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    static QPluginLoader loader(QStringLiteral("ozmira_browser"));
+    auto* plugin = qobject_cast<TBrowserPlugin*>(loader.instance());
+    if (!plugin)
+        throw TOzmiraError("The web browser could not be loaded. " + loader.errorString().toStdString());
+    return plugin;
+}
+
+} // namespace
+
+TWebBrowser::TWebBrowser(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+TWebBrowser::~TWebBrowser() = default;
+
+TBrowserView& TWebBrowser::View()
+{
+    if (!m_view) {
+        m_view = LoadBrowserPlugin()->CreateView(this);
+        layout()->addWidget(m_view->Widget());
+    }
+    return *m_view;
+}
+
+void TWebBrowser::Navigate(const QString& urlOrPath)
+{
+    const QUrl url = QFileInfo(urlOrPath).isAbsolute() ? QUrl::fromLocalFile(urlOrPath) : QUrl(urlOrPath);
+    if (url.scheme() == QStringLiteral("mailto")) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    View().Navigate(url);
+}
+
+QString TWebBrowser::LocationName() const { return m_view ? m_view->LocationName() : QString(); }

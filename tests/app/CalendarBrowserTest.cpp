@@ -1,0 +1,149 @@
+#include "CalendarPage.h"
+#include "ErrorReport.h"
+#include "Mainu.h"
+#include "WebBrowser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The calendar page in the real web engine, headless.
+class CalendarBrowserTest : public ::testing::Test {
+protected:
+    CalendarBrowserTest()
+    {
+        QCoreApplication::addLibraryPath(QStringLiteral(OZMIRA_PLUGIN_DIR));
+        QFile::remove(CalendarFilePath());
+        m_previousPresenter = SetErrorPresenter([this](const QString&, const QString& message) { errors << message; });
+        window = std::make_unique<TfmLifeCircle>();
+        window->show();
+    }
+    ~CalendarBrowserTest() override
+    {
+        window.reset();
+        SetErrorPresenter(m_previousPresenter);
+        QFile::remove(CalendarFilePath());
+    }
+
+    QTabWidget* Pages() const { return window->findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
+    TWebBrowser* Web() const { return window->findChild<TWebBrowser*>(QStringLiteral("web")); }
+    QWebEngineView* Engine() const { return window->findChild<QWebEngineView*>(QStringLiteral("webEngine")); }
+
+    void ClickTab(int index)
+    {
+        QTabBar* bar = Pages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    void ClickLink(const char* name)
+    {
+        QTest::mouseClick(window->findChild<QLabel*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    // Waits for the page to load and to draw its grid.
+    bool WaitForPage()
+    {
+        return QTest::qWaitFor(
+            [this] { return Evaluate(QStringLiteral("typeof ozmiraShowMonth + document.readyState")) == "functioncomplete"; },
+            20000);
+    }
+    QString Evaluate(const QString& script)
+    {
+        QString result;
+        bool done = false;
+        Engine()->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value.toString();
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            ADD_FAILURE() << "no answer from the page to " << script.toStdString();
+        return result;
+    }
+
+    QStringList errors;
+    std::unique_ptr<TfmLifeCircle> window;
+
+private:
+    TErrorPresenter m_previousPresenter;
+};
+
+TEST_F(CalendarBrowserTest, NoEngineAtStart)
+{
+    EXPECT_FALSE(Web()->EngineLoaded());
+    EXPECT_FALSE(QFileInfo::exists(CalendarFilePath()));
+}
+
+TEST_F(CalendarBrowserTest, VisitsWriteAndLoadOnlyWhenNeeded)
+{
+    ClickTab(1);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(CalendarFilePath()));
+    QFile copy(CalendarFilePath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    QFile resource(kCalendarResource);
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), resource.readAll()); // byte for byte
+    copy.close();
+    EXPECT_EQ(Web()->LocationName(), QFileInfo(CalendarFilePath()).fileName());
+    ASSERT_TRUE(WaitForPage());
+
+    // The lunar calendar itself.
+    EXPECT_TRUE(Evaluate(QStringLiteral("document.title")).contains(QStringLiteral("阴阳历")));
+    Evaluate(QStringLiteral("ozmiraShowMonth(2026, 2)"));
+    EXPECT_EQ(Evaluate(QStringLiteral("document.querySelector('[data-ymd=\"2026-02-17\"]').dataset.lunar")),
+              QStringLiteral("正月"));
+    EXPECT_TRUE(Evaluate(QStringLiteral("document.getElementById('yearGanZhi').textContent")).contains("丙午"));
+    Evaluate(QStringLiteral("ozmiraShowMonth(2033, 12)"));
+    EXPECT_TRUE(Evaluate(QStringLiteral("document.querySelector('[data-ymd=\"2033-12-22\"]').dataset.lunar"))
+                    .startsWith(QStringLiteral("闰")));
+
+    // A picture for reviewers: February 2026, with the spring festival.
+    Evaluate(QStringLiteral("ozmiraShowMonth(2026, 2)"));
+    QTest::qWait(300);
+    QDir().mkpath(QStringLiteral(OZMIRA_PICTURE_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(OZMIRA_PICTURE_DIR "/calendar-page.png")));
+
+    // A revisit loads nothing new: the file is not written again.
+    QFile::remove(CalendarFilePath());
+    ClickTab(0);
+    ClickTab(1);
+    EXPECT_FALSE(QFileInfo::exists(CalendarFilePath()));
+    EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+TEST_F(CalendarBrowserTest, LinksAndClose)
+{
+    ClickLink("Label5"); // mail: no page change, no engine
+    EXPECT_EQ(Pages()->currentIndex(), 0);
+    EXPECT_FALSE(Web()->EngineLoaded());
+
+    ClickLink("Label4"); // the web site on page 1, width rule lifted
+    EXPECT_EQ(Pages()->currentIndex(), 1);
+    EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX);
+    EXPECT_TRUE(Web()->EngineLoaded());
+    EXPECT_FALSE(QFileInfo::exists(CalendarFilePath())); // selected by program: no copy
+    ClickTab(0);
+    ClickTab(1);                                           // now the copy replaces the site
+    EXPECT_TRUE(QFileInfo::exists(CalendarFilePath()));
+    EXPECT_EQ(Web()->LocationName(), QFileInfo(CalendarFilePath()).fileName());
+
+    window->close();                                       // the copy goes with the window
+    EXPECT_FALSE(QFileInfo::exists(CalendarFilePath()));
+    window = std::make_unique<TfmLifeCircle>();
+    window->show();
+    window->close();                                       // never written: no message either
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace

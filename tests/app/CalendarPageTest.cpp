@@ -1,0 +1,60 @@
+#include "CalendarPage.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CalendarFilePath, NameOfTheProgramWithMht)
+{
+    const struct {
+        const char* program;
+        const char* copy;
+    } cases[] = {
+        {"C:/Program Files/Prog.exe", "Prog.mht"},
+        {"/opt/ozmira/ozmira", "ozmira.mht"},            // no extension: appended
+        {"/opt/ozmira/my.prog.v2.exe", "my.prog.v2.mht"}, // only the last one replaced
+        {"/opt/a.b/prog", "prog.mht"},                    // dots in folders do not count
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalendarFilePathFor(QString::fromUtf8(c.program), QStringLiteral("/tmp/x")),
+                  QDir(QStringLiteral("/tmp/x")).filePath(QString::fromUtf8(c.copy)))
+            << c.program;
+    EXPECT_TRUE(CalendarFilePath().startsWith(QDir::tempPath()));
+}
+
+TEST(HtmlOfMhtml, QuotedPrintableSinglePart)
+{
+    const QByteArray document = "From: <Saved by Ozmira>\r\n"
+                                "MIME-Version: 1.0\r\n"
+                                "Content-Type: text/html;\r\n"
+                                "\tcharset=\"utf-8\"\r\n"
+                                "Content-Transfer-Encoding: quoted-printable\r\n"
+                                "\r\n"
+                                "<p class=3D\"a\">=E9=98=B4=E9=98=B3 long line that goes o=\r\n"
+                                "n</p>=20\r\n";
+    EXPECT_EQ(HtmlOfMhtml(document), QStringLiteral("<p class=\"a\">阴阳 long line that goes on</p> \r\n"));
+}
+
+TEST(HtmlOfMhtml, MultipartWithAGb2312Page)
+{
+    const QByteArray document = "MIME-Version: 1.0\r\n"
+                                "Content-Type: multipart/related; boundary=\"----=_Part\"\r\n"
+                                "\r\n"
+                                "------=_Part\r\n"
+                                "Content-Type: text/css\r\n"
+                                "\r\n"
+                                "p {}\r\n"
+                                "------=_Part\r\n"
+                                "Content-Type: text/html; charset=gb2312\r\n"
+                                "Content-Transfer-Encoding: quoted-printable\r\n"
+                                "\r\n"
+                                "<b>=D2=F5</b>\r\n"
+                                "------=_Part--\r\n";
+    EXPECT_EQ(HtmlOfMhtml(document), QStringLiteral("<b>阴</b>"));
+    EXPECT_EQ(HtmlOfMhtml("not a message"), QString());
+    EXPECT_EQ(HtmlOfMhtml("Content-Type: text/plain\r\n\r\nx"), QString());
+}
+
+} // namespace
