@@ -122,6 +122,21 @@ TEST_F(CalendarBrowserTest, VisitsWriteAndLoadOnlyWhenNeeded)
     EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
+TEST_F(CalendarBrowserTest, ACopyThatCannotBeWrittenChangesNothing)
+{
+    ASSERT_TRUE(QDir().mkdir(CalendarFilePath())); // a folder where the copy must go
+    ClickTab(1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Cannot create file")) << errors[0].toStdString();
+    EXPECT_FALSE(Web()->EngineLoaded());              // nothing navigated
+    EXPECT_EQ(window->maximumWidth(), 646);           // nor the width rule run
+    QDir().rmdir(CalendarFilePath());
+    ClickTab(0);
+    ClickTab(1);                                      // the next visit works
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(Web()->EngineLoaded());
+}
+
 TEST_F(CalendarBrowserTest, LinksAndClose)
 {
     ClickLink("Label5"); // mail: no page change, no engine
