@@ -35,7 +35,18 @@ TfmPersonList::TfmPersonList(QWidget* parent)
     connect(m_ui->btnClose, &QPushButton::clicked, this, [this] { RunHandler([this] { btnCloseClick(); }); });
 }
 
-TfmPersonList::~TfmPersonList() = default;
+TfmPersonList::~TfmPersonList()
+{
+    // The grid outlives this part of the dialog while Qt takes the children
+    // down, and may still report focus changes: nothing may call back here.
+    TKeyValueEditor& vle = *m_ui->vle;
+    vle.onGetEditMask = nullptr;
+    vle.onGetEditText = nullptr;
+    vle.onValidate = nullptr;
+    vle.onDoubleClick = nullptr;
+    vle.onEscape = nullptr;
+    vle.onRefused = nullptr;
+}
 
 TKeyValueEditor& TfmPersonList::Editor() const { return *m_ui->vle; }
 
