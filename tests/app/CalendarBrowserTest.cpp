@@ -12,9 +12,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -26,6 +31,10 @@ protected:
     CalendarBrowserTest()
     {
         QCoreApplication::addLibraryPath(QStringLiteral(OZMIRA_PLUGIN_DIR));
+        // Some tests touch the engine before the program loads it, which is
+        // where the program would lift the sandbox for the superuser.
+        if (::geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         QFile::remove(CalendarFilePath());
         m_previousPresenter = SetErrorPresenter([this](const QString&, const QString& message) { errors << message; });
         window = std::make_unique<TfmLifeCircle>();
@@ -120,6 +129,39 @@ TEST_F(CalendarBrowserTest, VisitsWriteAndLoadOnlyWhenNeeded)
     ClickTab(1);
     EXPECT_FALSE(QFileInfo::exists(CalendarFilePath()));
     EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+// Records every request the engine is asked to make.
+class TRequestRecorder : public QWebEngineUrlRequestInterceptor {
+public:
+    QList<QUrl> urls;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls << info.requestUrl(); }
+};
+
+TEST_F(CalendarBrowserTest, ThePageAsksForNothingFromTheNetwork)
+{
+    TRequestRecorder recorder;
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    profile->setUrlRequestInterceptor(&recorder);
+    // A local page may not reach the network at all by default; here it may
+    // try, so that any attempt shows up.
+    profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    ClickTab(1);
+    ASSERT_TRUE(WaitForPage());
+    // Used as a user would: every button, other months and years.
+    Evaluate(QStringLiteral("document.querySelectorAll('button').forEach(b => b.click()); 'ok'"));
+    Evaluate(QStringLiteral("ozmiraShowMonth(1, 1); ozmiraShowMonth(9999, 12); ozmiraShowMonth(1582, 10); 'ok'"));
+    QTest::qWait(500);
+    profile->setUrlRequestInterceptor(nullptr);
+    profile->settings()->resetAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls);
+
+    const QUrl copy = QUrl::fromLocalFile(CalendarFilePath());
+    for (const QUrl& url : recorder.urls) {
+        const bool local = url == copy || url.scheme() == QStringLiteral("data") || url.scheme() == QStringLiteral("about")
+            || url.scheme() == QStringLiteral("blob");
+        EXPECT_TRUE(local) << url.toString().left(200).toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(CalendarBrowserTest, ACopyThatCannotBeWrittenChangesNothing)
