@@ -247,16 +247,16 @@ TEST_F(PersonListFileTest, SaveWhereNoFileCanBeCreatedThrows)
     EXPECT_EQ(EntryNames(folder.path()), QStringList{"folder"});
 }
 
-// While alive, every write past the first byte of a file fails as on a full
-// disk; root is not exempt.
+// While alive, every write past the first `bytes` bytes of a file fails as
+// on a full disk; root is not exempt.
 class TNoRoomForFiles {
 public:
-    TNoRoomForFiles()
+    explicit TNoRoomForFiles(rlim_t bytes = 0)
     {
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
         rlimit limit = m_oldLimit;
-        limit.rlim_cur = 0;
+        limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~TNoRoomForFiles()
@@ -285,20 +285,28 @@ TEST_F(PersonListFileTest, FailedSaveKeepsTheOldFile)
         QStringList lines;
     };
     const TCase cases[] = {{"short list", {"A=1980.01.01"}}, {"long list", manyPersons}, {"empty list", {}}};
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SavePersonFile(oldList, Path());
-        const QByteArray before = ReadBytes(Path());
-        std::string error;
-        {
-            const TNoRoomForFiles full;
-            error = SaveError(c.lines, Path());
+    for (const TCase& c : cases)
+        for (rlim_t room : {0, 10, 4096, 60000}) { // the write fails after this many bytes
+            SCOPED_TRACE(std::string(c.name) + ", room for " + std::to_string(room) + " bytes");
+            SavePersonFile(oldList, Path());
+            const QByteArray before = ReadBytes(Path());
+            const qsizetype needed = [&] {
+                const QTemporaryDir scratch;
+                SavePersonFile(c.lines, scratch.filePath(QStringLiteral("x")));
+                return QFileInfo(scratch.filePath(QStringLiteral("x"))).size();
+            }();
+            if (static_cast<qsizetype>(room) >= needed)
+                continue; // it would fit: not a failing save
+            std::string error;
+            {
+                const TNoRoomForFiles full(room);
+                error = SaveError(c.lines, Path());
+            }
+            EXPECT_EQ(error, "Stream write error");
+            EXPECT_EQ(ReadBytes(Path()), before);
+            EXPECT_EQ(LoadPersonFile(Path()), oldList);
+            EXPECT_EQ(EntryNames(folder.path()), QStringList{"ozmira.person"});
         }
-        EXPECT_EQ(error, "Stream write error");
-        EXPECT_EQ(ReadBytes(Path()), before);
-        EXPECT_EQ(LoadPersonFile(Path()), oldList);
-        EXPECT_EQ(EntryNames(folder.path()), QStringList{"ozmira.person"});
-    }
 }
 
 // The overloads without a path use the file beside the program.
