@@ -157,3 +157,19 @@ void Base64DecodeStream(TByteStream& input, TByteStream& output)
     }
     input.SetPosition(input.Size());
 }
+
+std::string Base64EncodeString(std::string_view bytes)
+{
+    TByteStream input(bytes);
+    TByteStream output;
+    Base64EncodeStream(input, output);
+    return std::string(output.View());
+}
+
+std::string Base64DecodeString(std::string_view text)
+{
+    TByteStream input(text);
+    TByteStream output;
+    Base64DecodeStream(input, output);
+    return std::string(output.View());
+}

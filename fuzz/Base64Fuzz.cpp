@@ -9,21 +9,9 @@
 
 namespace {
 
-std::string Encode(std::string_view bytes)
-{
-    TByteStream input(bytes);
-    TByteStream output;
-    Base64EncodeStream(input, output);
-    return std::string(output.View());
-}
+std::string Encode(std::string_view bytes) { return Base64EncodeString(bytes); }
 
-std::string Decode(std::string_view text)
-{
-    TByteStream input(text);
-    TByteStream output;
-    Base64DecodeStream(input, output);
-    return std::string(output.View());
-}
+std::string Decode(std::string_view text) { return Base64DecodeString(text); }
 
 } // namespace
 

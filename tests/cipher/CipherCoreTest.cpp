@@ -97,21 +97,9 @@ TEST(TripleDes, CbcStepXorsBeforeEncipheringAndAfterDeciphering)
 
 // ---- Base64 --------------------------------------------------------------
 
-std::string Encode(std::string_view bytes)
-{
-    TByteStream input(bytes);
-    TByteStream output;
-    Base64EncodeStream(input, output);
-    return std::string(output.View());
-}
+std::string Encode(std::string_view bytes) { return Base64EncodeString(bytes); }
 
-std::string Decode(std::string_view text)
-{
-    TByteStream input(text);
-    TByteStream output;
-    Base64DecodeStream(input, output);
-    return std::string(output.View());
-}
+std::string Decode(std::string_view text) { return Base64DecodeString(text); }
 
 // RFC 4648 section 10.
 TEST(Base64, Rfc4648Vectors)
