@@ -1,8 +1,8 @@
 #include "CalendarPage.h"
 
 #include "OzmiraError.h"
+#include "ProgramFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,7 +128,7 @@ QString CalendarFilePathFor(const QString& programFile, const QString& temporary
 
 QString CalendarFilePath()
 {
-    return CalendarFilePathFor(QCoreApplication::applicationFilePath(), QDir::tempPath());
+    return CalendarFilePathFor(ProgramFilePath(), QDir::tempPath());
 }
 
 QString ExtractCalendarPage()

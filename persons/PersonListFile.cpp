@@ -2,9 +2,9 @@
 
 #include "OzmiraError.h"
 #include "PersonEntries.h"
+#include "ProgramFile.h"
 #include "VTEncryptionU.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +115,7 @@ QStringList SplitLines(QStringView text)
 
 QString PersonListFilePath()
 {
-    return QCoreApplication::applicationFilePath() + QStringLiteral(".person");
+    return ProgramFilePath() + QStringLiteral(".person");
 }
 
 QString ReadPersonListFile(const QString& path)

@@ -1,6 +1,7 @@
 #include "BlockEnvelopes.h"
 #include "OzmiraError.h"
 #include "PersonListFile.h"
+#include "ProgramFile.h"
 #include "UnixSocket.h"
 #include "VTEncryptionU.h"
 
@@ -75,7 +76,11 @@ protected:
 
 TEST_F(PersonListFileTest, FileIsBesideTheProgram)
 {
+    const QString standIn = ProgramFilePath();
+    EXPECT_EQ(PersonListFilePath(), standIn + ".person");
+    SetProgramFilePath({});
     EXPECT_EQ(PersonListFilePath(), QCoreApplication::applicationFilePath() + ".person");
+    SetProgramFilePath(standIn);
 }
 
 struct TRoundTrip {

@@ -1,6 +1,14 @@
 // GoogleTest main for tests of widgets: one QApplication for the whole run,
-// headless unless the caller chose a platform.
+// headless unless the caller chose a platform. Every run keeps the files
+// the program keeps (the person list beside the program, the calendar copy
+// in the temporary folder) in a folder of its own, so that test processes
+// can run side by side.
+#include "ProgramFile.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +16,19 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir ownFolder;
+    if (!ownFolder.isValid())
+        qFatal("cannot make the test's own folder: %s", qPrintable(ownFolder.errorString()));
+    const QString temporary = ownFolder.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
+    qputenv("TMPDIR", QFile::encodeName(temporary));
     // The web engine, loaded later from a plugin, shares OpenGL contexts;
     // that must be settled before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    SetProgramFilePath(ownFolder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    SetProgramFilePath({});
+    return result;
 }
