@@ -88,13 +88,6 @@
       y >= FIRST_YEAR && y <= LAST_YEAR && m >= 1 && m <= 12;
   }
 
-  // Stem-branch name and zodiac animal of the lunar year that begins in
-  // Gregorian year y.
-  function yearInfo(y) {
-    var lunar = global.Lunar.fromYmd(y, 1, 1);
-    return { ganZhi: lunar.getYearInGanZhi(), animal: lunar.getYearShengXiao() };
-  }
-
   // Everything one day cell shows.
   function dayInfo(y, m, d) {
     var lunar = lunarOf(y, m, d);
@@ -107,6 +100,9 @@
       lunarText: firstOfMonth ? monthName : lunar.getDayInChinese(),
       firstOfLunarMonth: firstOfMonth,
       leapMonth: lunar.getMonth() < 0,
+      lunarYear: lunar.getYear(),
+      yearGanZhi: lunar.getYearInGanZhi(),
+      yearAnimal: lunar.getYearShengXiao(),
       lunarFull: lunar.getYearInGanZhi() + '年' + monthName + lunar.getDayInChinese(),
       solarTerm: lunar.getJieQi(),
       festivals: lunar.getFestivals().slice()
@@ -119,14 +115,32 @@
     for (var d = 1; d <= count; d++) {
       days.push(dayInfo(y, m, d));
     }
+    // The lunar years in force this month, as the days' own dates name them:
+    // one, or two when the lunar new year falls on a day after the 1st.
+    var years = [];
+    days.forEach(function (day) {
+      var last = years[years.length - 1];
+      if (!last || last.lunarYear !== day.lunarYear) {
+        years.push({ lunarYear: day.lunarYear, ganZhi: day.yearGanZhi, animal: day.yearAnimal, fromDay: day.day });
+      }
+    });
     return {
       year: y,
       month: m,
       firstWeekday: weekday(y, m, 1),
       extrapolated: dayNumber(y, m, 1) < GREGORIAN_REFORM_DAY,
-      yearInfo: yearInfo(y),
+      years: years,
       days: days
     };
+  }
+
+  // The heading over the grid: "乙巳年 【蛇年】", or with the change day,
+  // "乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】".
+  function yearHeading(info) {
+    return info.years.map(function (year, index) {
+      var name = year.ganZhi + '年 【' + year.animal + '年】';
+      return index === 0 ? name : info.month + '月' + year.fromDay + '日起 ' + name;
+    }).join(' · ');
   }
 
   var model = {
@@ -136,9 +150,9 @@
     dayNumber: dayNumber,
     weekday: weekday,
     libraryDate: libraryDate,
-    yearInfo: yearInfo,
     dayInfo: dayInfo,
-    monthInfo: monthInfo
+    monthInfo: monthInfo,
+    yearHeading: yearHeading
   };
   global.ozmiraCalendarModel = model;
 
@@ -247,7 +261,7 @@
     el.days.setAttribute('data-year', String(y));
     el.days.setAttribute('data-month', String(m));
 
-    el.yearGanZhi.textContent = info.yearInfo.ganZhi + '年 【' + info.yearInfo.animal + '年】';
+    el.yearGanZhi.textContent = yearHeading(info);
     el.calendarNote.textContent = info.extrapolated ? '1582年10月15日以前按格里历推算' : '';
 
     shown.year = y;
