@@ -88,6 +88,17 @@
       y >= FIRST_YEAR && y <= LAST_YEAR && m >= 1 && m <= 12;
   }
 
+  // The year a text of the year field names: a whole number from FIRST_YEAR
+  // to LAST_YEAR, blanks around it allowed; 0 for any other text.
+  function yearOfText(text) {
+    var s = String(text).trim();
+    if (!/^\d+$/.test(s)) {
+      return 0;
+    }
+    var y = parseInt(s, 10);
+    return y >= FIRST_YEAR && y <= LAST_YEAR ? y : 0;
+  }
+
   // Everything one day cell shows.
   function dayInfo(y, m, d) {
     var lunar = lunarOf(y, m, d);
@@ -150,6 +161,7 @@
     dayNumber: dayNumber,
     weekday: weekday,
     libraryDate: libraryDate,
+    yearOfText: yearOfText,
     dayInfo: dayInfo,
     monthInfo: monthInfo,
     yearHeading: yearHeading
@@ -166,6 +178,10 @@
   var el = {};
   var shown = { year: 0, month: 0 };
   var todayKey = '';
+  // A typed year waits this long for the next keystroke, so that typing 2033
+  // does not show the years 2, 20 and 203 on the way.
+  var YEAR_PAUSE_MS = 800;
+  var yearTimer = 0;
 
   function today() {
     var now = new Date();
@@ -267,6 +283,8 @@
     shown.year = y;
     shown.month = m;
     todayKey = ymdText(now.y, now.m, now.d);
+    stopYearTimer();
+    el.yearHint.hidden = true;
     el.yearInput.value = String(y);
     el.monthSelect.value = String(m);
     el.prevYear.disabled = y <= FIRST_YEAR;
@@ -306,15 +324,36 @@
     }
   }
 
-  // The year field: a valid year shows at once; leaving the field or Enter
-  // puts back the year shown when the text is no valid year.
-  function yearFromField() {
-    var text = el.yearInput.value.trim();
-    if (!/^\d{1,4}$/.test(text)) {
-      return 0;
+  function stopYearTimer() {
+    if (yearTimer) {
+      global.clearTimeout(yearTimer);
+      yearTimer = 0;
     }
-    var y = parseInt(text, 10);
-    return y >= FIRST_YEAR && y <= LAST_YEAR ? y : 0;
+  }
+
+  // Applies the text of the year field.  `done` is true on Enter or when the
+  // field is left, false after a pause in typing: an empty field may then
+  // still be filled in.  A number field reports text it cannot read as empty
+  // and flags it as bad input, which is refused like any other wrong year.
+  function applyYearField(done) {
+    stopYearTimer();
+    var text = el.yearInput.value;
+    var badInput = Boolean(el.yearInput.validity && el.yearInput.validity.badInput);
+    if (text.trim() === '' && !badInput) {
+      if (done) {
+        el.yearInput.value = String(shown.year);
+      }
+      return;
+    }
+    var y = yearOfText(text);
+    if (!y) {
+      el.yearInput.value = String(shown.year);
+      el.yearHint.hidden = false;
+    } else if (y !== shown.year) {
+      showMonth(y, shown.month);
+    } else if (done) {
+      el.yearInput.value = String(y);
+    }
   }
 
   function tick() {
@@ -327,11 +366,12 @@
 
   function start() {
     ['clock', 'prevYear', 'prevMonth', 'nextMonth', 'nextYear', 'thisMonth', 'yearInput',
-      'monthSelect', 'yearGanZhi', 'calendarNote', 'days', 'failure'].forEach(function (id) {
+      'yearHint', 'monthSelect', 'yearGanZhi', 'calendarNote', 'days', 'failure'].forEach(function (id) {
       el[id] = doc.getElementById(id);
     });
     el.yearInput.min = String(FIRST_YEAR);
     el.yearInput.max = String(LAST_YEAR);
+    el.yearHint.textContent = '年份须在 ' + FIRST_YEAR + ' 至 ' + LAST_YEAR + ' 之间';
     for (var m = 1; m <= 12; m++) {
       var option = doc.createElement('option');
       option.value = String(m);
@@ -356,17 +396,19 @@
       showMonth(shown.year, Number(el.monthSelect.value));
     });
     el.yearInput.addEventListener('input', function () {
-      var y = yearFromField();
-      if (y && y !== shown.year) {
-        showMonth(y, shown.month);
-      }
+      el.yearHint.hidden = true;
+      stopYearTimer();
+      yearTimer = global.setTimeout(function () {
+        yearTimer = 0;
+        applyYearField(false);
+      }, YEAR_PAUSE_MS);
     });
-    el.yearInput.addEventListener('change', function () {
-      var y = yearFromField();
-      if (y) {
-        showMonth(y, shown.month);
-      } else {
-        el.yearInput.value = String(shown.year);
+    // The spin buttons and arrow keys also end in a change.
+    el.yearInput.addEventListener('change', function () { applyYearField(true); });
+    el.yearInput.addEventListener('blur', function () { applyYearField(true); });
+    el.yearInput.addEventListener('keydown', function (event) {
+      if (event.key === 'Enter') {
+        applyYearField(true);
       }
     });
 
