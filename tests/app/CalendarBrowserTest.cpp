@@ -131,6 +131,48 @@ TEST_F(CalendarBrowserTest, VisitsWriteAndLoadOnlyWhenNeeded)
     EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
+// The heading and the year field in the real engine, typed with keys.
+TEST_F(CalendarBrowserTest, YearHeadingAndTypedYear)
+{
+    ClickTab(1);
+    ASSERT_TRUE(WaitForPage());
+    const QString heading = QStringLiteral("document.getElementById('yearGanZhi').textContent");
+    const QString year = QStringLiteral("document.getElementById('days').dataset.year");
+    const QString field = QStringLiteral("document.getElementById('yearInput').value");
+    const QString hintShown = QStringLiteral("String(document.getElementById('yearHint').offsetHeight > 0)");
+    Evaluate(QStringLiteral("ozmiraShowMonth(2026, 1)"));
+    EXPECT_EQ(Evaluate(heading), QStringLiteral("乙巳年 【蛇年】"));
+    Evaluate(QStringLiteral("ozmiraShowMonth(2026, 2)"));
+    EXPECT_EQ(Evaluate(heading), QStringLiteral("乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】"));
+
+    // Every year the grid shows from here on.
+    Evaluate(QStringLiteral("window.shownYears = [];"
+                            "new MutationObserver(() => shownYears.push(document.getElementById('days').dataset.year))"
+                            ".observe(document.getElementById('days'), { attributes: true, attributeFilter: ['data-year'] });"
+                            "document.getElementById('yearInput').focus(); document.getElementById('yearInput').select(); 'ok'"));
+    Engine()->setFocus();
+    QWidget* keys = Engine()->focusProxy();
+    QTest::keyClicks(keys, QStringLiteral("2033"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Evaluate(year) == QStringLiteral("2033"); }, 5000)) << Evaluate(field).toStdString();
+    QTest::qWait(1000); // past the pause: nothing more may come
+    EXPECT_EQ(Evaluate(QStringLiteral("shownYears.join(',')")), QStringLiteral("2033")); // not 2, 20, 203 on the way
+    EXPECT_EQ(Evaluate(hintShown), QStringLiteral("false"));
+
+    Evaluate(QStringLiteral("document.getElementById('yearInput').select(); 'ok'"));
+    QTest::keyClicks(keys, QStringLiteral("10000"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Evaluate(hintShown) == QStringLiteral("true"); }, 5000));
+    EXPECT_EQ(Evaluate(field), QStringLiteral("2033"));
+    EXPECT_EQ(Evaluate(QStringLiteral("shownYears.join(',')")), QStringLiteral("2033"));
+    EXPECT_TRUE(Evaluate(QStringLiteral("document.getElementById('yearHint').textContent")).contains(QStringLiteral("9999")));
+    QDir().mkpath(QStringLiteral(OZMIRA_PICTURE_DIR)); // a picture of the hint for reviewers
+    EXPECT_TRUE(window->grab().save(QStringLiteral(OZMIRA_PICTURE_DIR "/calendar-year-hint.png")));
+    QTest::keyClick(keys, Qt::Key_Backspace); // the next edit takes the hint away
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Evaluate(hintShown) == QStringLiteral("false"); }, 5000));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 // Records every request the engine is asked to make.
 class TRequestRecorder : public QWebEngineUrlRequestInterceptor {
 public:
