@@ -13,7 +13,27 @@ TErrorPresenter& InstalledPresenter()
     return presenter;
 }
 
+TQuestionPresenter& InstalledQuestionPresenter()
+{
+    static TQuestionPresenter presenter;
+    return presenter;
+}
+
 } // namespace
+
+TQuestionPresenter SetQuestionPresenter(TQuestionPresenter presenter)
+{
+    return std::exchange(InstalledQuestionPresenter(), std::move(presenter));
+}
+
+bool AskYesNo(const QString& question)
+{
+    if (const TQuestionPresenter& presenter = InstalledQuestionPresenter())
+        return presenter(ProductInfo::kApplicationTitle, question);
+    return QMessageBox::question(QApplication::activeWindow(), ProductInfo::kApplicationTitle, question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
 
 TErrorPresenter SetErrorPresenter(TErrorPresenter presenter)
 {

@@ -19,6 +19,13 @@ using TErrorPresenter = std::function<void(const QString& caption, const QString
 // presenter it replaces.
 TErrorPresenter SetErrorPresenter(TErrorPresenter presenter);
 
+// A yes-or-no question in a message box captioned like the error report;
+// true for yes. Tests answer it through their own presenter.
+bool AskYesNo(const QString& question);
+
+using TQuestionPresenter = std::function<bool(const QString& caption, const QString& question)>;
+TQuestionPresenter SetQuestionPresenter(TQuestionPresenter presenter);
+
 // Runs a handler body; what it throws goes to ReportError. Returns whether
 // the body ran to its end.
 template <class Body>

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 QString NamePart(const QString& line)
@@ -19,7 +21,52 @@ QString ValuePart(const QString& line)
     return equals < 0 ? line : line.mid(equals + 1);
 }
 
+// What the line editor needs of an edit mask: Qt's own input mask (whose 9
+// needs a digit and whose 0 takes a blank too, the other way round), the
+// kind of each shown place, and the character of empty places.
+struct TParsedMask {
+    QString qtMask;
+    QString places;
+    QChar blank = QLatin1Char(' ');
+};
+
+TParsedMask ParseEditMask(const QString& editMask)
+{
+    TParsedMask parsed;
+    if (editMask.isEmpty())
+        return parsed;
+    static const QString qtMeta = QStringLiteral("AaNnXx90DdHhBb#><!;[]{}\\");
+    qsizetype at = 0;
+    for (; at < editMask.size() && editMask[at] != QLatin1Char(';'); ++at) {
+        const QChar c = editMask[at];
+        if (c == QLatin1Char('0') || c == QLatin1Char('9')) {
+            parsed.qtMask += c == QLatin1Char('0') ? QLatin1Char('9') : QLatin1Char('0');
+            parsed.places += c;
+            continue;
+        }
+        const QChar literal = c == QLatin1Char('\\') && at + 1 < editMask.size() ? editMask[++at] : c;
+        if (qtMeta.contains(literal))
+            parsed.qtMask += QLatin1Char('\\');
+        parsed.qtMask += literal;
+        parsed.places += QLatin1Char(' ');
+    }
+    // The fields after the mask: whether fixed characters are kept (they
+    // always are), then the blank.
+    const QStringList fields = editMask.mid(at).split(QLatin1Char(';'));
+    if (fields.size() >= 3 && !fields[2].isEmpty())
+        parsed.blank = fields[2][0];
+    parsed.qtMask += QLatin1Char(';') + QString(parsed.blank);
+    return parsed;
+}
+
+bool HasControlCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
 } // namespace
+
+QString TKeyValueEditor::QtInputMask(const QString& editMask) { return ParseEditMask(editMask).qtMask; }
 
 TKeyValueEditor::TKeyValueEditor(QWidget* parent)
     : QTableWidget(0, 2, parent)
@@ -104,6 +151,28 @@ void TKeyValueEditor::focusInEvent(QFocusEvent* event)
     m_cellEditor->setFocus(event->reason());
 }
 
+void TKeyValueEditor::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_cellEditor->setReadOnly(readOnly);
+}
+
+void TKeyValueEditor::ShowInCellEditor(const QString& stored)
+{
+    const QSignalBlocker blocker(m_cellEditor);
+    if (m_editMask.isEmpty()) {
+        m_cellEditor->setText(stored);
+        return;
+    }
+    // A blank in a place stands for an empty place: the line editor would
+    // drop it and shift the digits after it.
+    QString shown = stored;
+    for (qsizetype at = 0; at < shown.size() && at < m_places.size(); ++at)
+        if (shown[at] == QLatin1Char(' ') && m_places[at] != QLatin1Char(' '))
+            shown[at] = m_blankChar;
+    m_cellEditor->setText(shown);
+}
+
 void TKeyValueEditor::SetUpCell()
 {
     const int row = currentRow();
@@ -113,19 +182,25 @@ void TKeyValueEditor::SetUpCell()
     QString mask;
     if (onGetEditMask)
         onGetEditMask(column, row + 1, mask);
-    QString text = item(row, column) ? item(row, column)->text() : QString();
+    const QString stored = item(row, column) ? item(row, column)->text() : QString();
+    QString text = stored;
     if (onGetEditText)
         onGetEditText(column, row + 1, text);
+    const TParsedMask parsed = ParseEditMask(mask);
+    m_editMask = mask;
+    m_places = parsed.places;
+    m_blankChar = parsed.blank;
     {
         const QSignalBlocker blocker(m_cellEditor);
-        m_cellEditor->setInputMask(mask);
-        m_cellEditor->setText(text);
-        if (mask.isEmpty())
-            m_cellEditor->selectAll();
-        else
-            m_cellEditor->setCursorPosition(0);
+        m_cellEditor->setInputMask(parsed.qtMask);
     }
-    m_startText = m_cellEditor->text();
+    ShowInCellEditor(text);
+    if (mask.isEmpty())
+        m_cellEditor->selectAll();
+    else
+        m_cellEditor->setCursorPosition(0);
+    m_startStored = stored;
+    m_acceptedText = m_cellEditor->text();
     m_editRow = row;
     m_editColumn = column;
     m_typed = false;
@@ -165,23 +240,51 @@ static QString StoredText(const QLineEdit* editor)
     return shown;
 }
 
+void TKeyValueEditor::RefuseEdit(const QString& message)
+{
+    // The cell keeps the text it had before this edit, the cursor where
+    // the edit began.
+    const qsizetype grown = m_cellEditor->text().size() - m_acceptedText.size();
+    const int cursor = static_cast<int>(std::clamp<qsizetype>(m_cellEditor->cursorPosition() - std::max<qsizetype>(grown, 0), 0,
+                                                              m_acceptedText.size()));
+    {
+        const QSignalBlocker blocker(m_cellEditor);
+        m_cellEditor->setText(m_acceptedText);
+        m_cellEditor->setCursorPosition(cursor);
+    }
+    if (onRefused)
+        onRefused(message);
+}
+
 void TKeyValueEditor::CellTextEdited(const QString& text)
 {
     if (m_editRow < 0)
         return;
-    m_typed = true;
-    if (m_editColumn == kNameColumn && text.contains(QLatin1Char('='))) {
-        // Refused: the row keeps the name it had before the "=".
-        const QString before = NameOf(m_editRow + 1);
-        {
-            const QSignalBlocker blocker(m_cellEditor);
-            m_cellEditor->setText(before);
-        }
-        if (onRefused)
-            onRefused(QStringLiteral("Key may not contain equals sign (\"=\")"));
+    // A line break would split the row into two lines of the list.
+    if (HasControlCharacter(text)) {
+        RefuseEdit(kNoControlCharactersMessage);
         return;
     }
+    if (m_editColumn == kNameColumn && text.contains(QLatin1Char('='))) {
+        RefuseEdit(QStringLiteral("Key may not contain equals sign (\"=\")"));
+        return;
+    }
+    m_typed = true;
+    m_acceptedText = text;
     StoreCellText();
+}
+
+bool TKeyValueEditor::TypeBlank()
+{
+    // The line editor takes only its own blank character where the mask
+    // allows a blank; a typed space means the same.
+    int at = m_cellEditor->hasSelectedText() ? m_cellEditor->selectionStart() : m_cellEditor->cursorPosition();
+    while (at < m_places.size() && m_places[at] == QLatin1Char(' '))
+        ++at;
+    if (at >= m_places.size() || m_places[at] != QLatin1Char('9'))
+        return true; // no blank here: the key is refused, as a letter is
+    m_cellEditor->insert(QString(m_blankChar));
+    return true;
 }
 
 void TKeyValueEditor::StoreCellText()
@@ -193,7 +296,7 @@ void TKeyValueEditor::StoreCellText()
     // birthday kept as "abc", say) is not replaced just for being visited.
     // An empty cell left untyped takes the editor's text, the blank date.
     const QString stored = item(m_editRow, m_editColumn) ? item(m_editRow, m_editColumn)->text() : QString();
-    if (!m_typed && !stored.isEmpty())
+    if (m_readOnly || (!m_typed && !stored.isEmpty()))
         return;
     // The empty row of an empty list gets its line with the first typing.
     if (m_editRow >= m_lines.size() && text.isEmpty())
@@ -233,7 +336,7 @@ void TKeyValueEditor::MoveTo(int row, int column)
     const int fromRow = m_editRow;
     LeaveCurrentCell();
     // A row left with neither name nor birthday goes away.
-    if (fromRow >= 0 && fromRow != row && fromRow < m_lines.size() && NameOf(fromRow + 1).isEmpty()
+    if (!m_readOnly && fromRow >= 0 && fromRow != row && fromRow < m_lines.size() && NameOf(fromRow + 1).isEmpty()
         && ValueOf(fromRow + 1).isEmpty()) {
         m_lines.removeAt(fromRow);
         if (row > fromRow)
@@ -296,6 +399,9 @@ bool TKeyValueEditor::KeyPressed(QKeyEvent* event)
     const int column = currentColumn();
     const int last = rowCount() - 1;
     const bool control = event->modifiers() & Qt::ControlModifier;
+    if (m_readOnly && (event->key() == Qt::Key_Insert || (event->key() == Qt::Key_Delete && control)
+                       || (event->key() == Qt::Key_Down && !control && row == last)))
+        return true;
     switch (event->key()) {
     case Qt::Key_Up:
         MoveTo(control ? 0 : std::max(0, row - 1), column);
@@ -318,15 +424,19 @@ bool TKeyValueEditor::KeyPressed(QKeyEvent* event)
             return true;
         }
         return false;
+    case Qt::Key_Space:
+        if (!m_editMask.isEmpty() && !m_readOnly && !control)
+            return TypeBlank();
+        return false;
     case Qt::Key_Escape:
-        if (!m_cellEditor->inputMask().isEmpty() && m_typed) {
-            // Undo the typing in the date cell.
-            {
-                const QSignalBlocker blocker(m_cellEditor);
-                m_cellEditor->setText(m_startText);
-            }
-            StoreCellText();
+        if (!m_editMask.isEmpty() && m_typed) {
+            // Undo the typing in the date cell: the cell gets back the very
+            // text it held, even one the mask cannot show.
+            ShowInCellEditor(m_startStored);
+            m_acceptedText = m_cellEditor->text();
             m_typed = false;
+            if (m_editRow < m_lines.size())
+                SetLine(m_editRow, NameOf(m_editRow + 1), m_startStored);
         } else if (onEscape) {
             onEscape();
         }

@@ -34,11 +34,16 @@ public:
     QString NameOf(int editorRow) const;
     QString ValueOf(int editorRow) const;
     QLineEdit* CellEditor() const { return m_cellEditor; }
+    // The edit mask of the current cell as the dialog gave it; empty for none.
+    const QString& EditMask() const { return m_editMask; }
+    // Shows the list but takes no changes: no typing, no rows added or taken.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return m_readOnly; }
     // Ends the work in the current cell as leaving it does: stores the text,
     // validates typing, drops a row left empty.
     void LeaveCurrentCell();
 
-    // The handlers the dialog provides. Mask: a QLineEdit input mask, empty
+    // The handlers the dialog provides. Mask: an edit mask (below), empty
     // for none. Text: the text to start editing with.
     std::function<void(int column, int row, QString& mask)> onGetEditMask;
     std::function<void(int column, int row, QString& text)> onGetEditText;
@@ -46,6 +51,16 @@ public:
     std::function<void()> onDoubleClick;
     std::function<void()> onEscape;          // Escape that undoes nothing
     std::function<void(const QString& message)> onRefused;
+
+    // Edit masks are written as the layout writes them, "0000\\.90\\.90;1;_":
+    // 0 a place that needs a digit, 9 a place that takes a digit or a blank,
+    // a backslash before a character that stands for itself, any other
+    // character standing for itself; then ";" and 1 or 0 (whether the fixed
+    // characters stay in the value; they always do here) and ";" and the
+    // character shown in empty places.
+    static QString QtInputMask(const QString& editMask);
+    static inline const QString kNoControlCharactersMessage
+        = QStringLiteral("不能输入换行符或其他控制字符");
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,12 +81,20 @@ private:
     void DeleteCurrentRow();
     void SetLine(int row, const QString& name, const QString& value);
     bool KeyPressed(QKeyEvent* event);
+    bool TypeBlank();
+    void ShowInCellEditor(const QString& stored);
+    void RefuseEdit(const QString& message);
 
     QStringList m_lines;
     QLineEdit* m_cellEditor = nullptr;
     int m_editRow = -1;      // the cell the editor is set up on
     int m_editColumn = -1;
     bool m_typed = false;    // typing since the cell was set up
-    QString m_startText;     // the text the cell was set up with
+    QString m_startStored;   // the cell's stored text before any typing
+    QString m_acceptedText;  // the cell editor's text after the last accepted edit
+    QString m_editMask;      // as the dialog gave it
+    QString m_places;        // per shown place: '0' needs a digit, '9' takes a blank too, ' ' fixed
+    QChar m_blankChar;
     bool m_moving = false;
+    bool m_readOnly = false;
 };

@@ -28,6 +28,7 @@ constexpr std::uint8_t kVariant = 5;
 // code page read unchanged, and it encodes every other character too, so no
 // name turns into "?".
 constexpr const char* kStoredEncoding = "GB18030";
+constexpr QChar kEuro(0x20AC);
 
 std::string_view View(const QByteArray& bytes)
 {
@@ -39,10 +40,53 @@ QByteArray Bytes(const std::string& text)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The Chinese code page stores "€" as the single byte 0x80, which GB18030
+// has no place for. 0x80 never starts a GB18030 character, but it may end a
+// two-byte one, so the bytes are walked character by character.
 QString FromStored(const QByteArray& bytes)
 {
-    QStringDecoder decoder(kStoredEncoding);
-    return decoder.decode(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype segment = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > segment) {
+            QStringDecoder decoder(kStoredEncoding, QStringDecoder::Flag::Stateless);
+            text += decoder.decode(QByteArrayView(bytes).sliced(segment, end - segment));
+        }
+    };
+    const qsizetype size = bytes.size();
+    for (qsizetype at = 0; at < size;) {
+        const auto lead = static_cast<std::uint8_t>(bytes[at]);
+        if (lead == 0x80) {
+            flush(at);
+            text += kEuro;
+            segment = ++at;
+        } else if (lead < 0x80 || lead == 0xFF || at + 1 == size) {
+            ++at;
+        } else {
+            const auto second = static_cast<std::uint8_t>(bytes[at + 1]);
+            at += second >= 0x30 && second <= 0x39 ? 4 : 2;
+        }
+    }
+    flush(size);
+    return text;
+}
+
+QByteArray ToStored(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    QStringEncoder encoder(kStoredEncoding, QStringEncoder::Flag::Stateless);
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype euro = text.indexOf(kEuro, start);
+        if (euro < 0)
+            euro = text.size();
+        bytes += encoder.encode(text.sliced(start, euro - start));
+        if (euro < text.size())
+            bytes += '\x80';
+        start = euro + 1;
+    }
+    return bytes;
 }
 
 // Hand-written lists come from any editor: UTF-8 (the decoder drops a
@@ -127,9 +171,14 @@ QString ReadPersonListFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ThrowCannotOpen(path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         ThrowCannotOpen(path, file.errorString());
+    // Some editors put a byte-order mark in front of what they save; it is
+    // never part of the list, and in front of cipher text it would stop the
+    // text deciphering.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
 
     // Cipher text may have been wrapped by an editor or a mail program: the
     // breaks go before deciphering.
@@ -163,8 +212,18 @@ void SavePersonFile(const QStringList& lines)
 
 void SavePersonFile(const QStringList& lines, const QString& path)
 {
-    QStringEncoder encoder(kStoredEncoding);
-    const QByteArray text = encoder.encode(PersonListText(lines));
+    const QByteArray text = ToStored(PersonListText(lines));
+    // A line holding a line break or a NUL, or a character the code page
+    // cannot hold, would come back as other lines than were saved.
+    const QStringList readBack = SplitLines(FromStored(text));
+    if (readBack != lines) {
+        qsizetype row = 0;
+        while (row < lines.size() && row < readBack.size() && lines[row] == readBack[row])
+            ++row;
+        throw TOzmiraError(QStringLiteral("人员列表第 %1 行含有无法保存的字符 (换行符或控制字符), 列表未保存。")
+                               .arg(row + 1)
+                               .toStdString());
+    }
     const std::string cipher = EncryptText(View(text), kPassPhrase, kVariant);
     // Never an empty file in place of a list.
     if (cipher.empty())

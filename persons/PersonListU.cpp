@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 
 TfmPersonList::TfmPersonList(QWidget* parent)
     : QDialog(parent)
@@ -75,9 +77,15 @@ void TfmPersonList::FormShow()
     try {
         m_ui->vle->SetLines(LoadPersonFile());
     } catch (const std::exception& error) {
-        // Reported once here; the unread file is then kept as it is.
+        // Reported once here. The unread file is kept as it is, so nothing
+        // typed could be saved: the list takes no typing, and says why.
         m_fileUnreadable = true;
-        ReportError(QString::fromUtf8(error.what()));
+        const QString message = QString::fromUtf8(error.what());
+        m_ui->vle->SetReadOnly(true);
+        m_ui->lblNotice->setText(kUnreadableNotice);
+        m_ui->lblNotice->setToolTip(message);
+        m_ui->lblNotice->show();
+        ReportError(message);
     }
 }
 
@@ -91,15 +99,26 @@ bool TfmPersonList::FormClose()
 
 void TfmPersonList::done(int result)
 {
-    if (!FormClose())
-        return; // the list stays in the dialog; the user may close again
+    if (!FormClose()) {
+        // The list stays in the dialog and the user may close again; when
+        // saving keeps failing, the user may give the changes up instead.
+        const bool failedBefore = std::exchange(m_saveFailed, true);
+        if (!failedBefore || !AskYesNo(kDiscardQuestion))
+            return;
+    }
+    m_saveFailed = false;
     QDialog::done(result);
 }
+
+// Qt shows the program's name for an empty title; a blank reads as none.
+void TfmPersonList::SetCaption(const QString& name) { setWindowTitle(name.isEmpty() ? QStringLiteral(" ") : name); }
+
+QString TfmPersonList::Caption() const { return windowTitle() == QStringLiteral(" ") ? QString() : windowTitle(); }
 
 void TfmPersonList::vleGetEditMask(int column, int row, QString& mask)
 {
     const QString name = m_ui->vle->NameOf(row);
-    setWindowTitle(name);
+    SetCaption(name);
     if (!name.isEmpty() && column == TKeyValueEditor::kValueColumn)
         mask = kDateMask;
 }

@@ -28,7 +28,12 @@ public:
     // the dialog open.
     void done(int result) override;
 
-    static inline const QString kDateMask = QStringLiteral("9999.09.09;_");
+    // The caption as the user reads it: the current row's name.
+    QString Caption() const;
+
+    static inline const QString kDateMask = QStringLiteral("0000\\.90\\.90;1;_");
+    static inline const QString kUnreadableNotice = QStringLiteral("文件无法读取: 列表只读, 修改不会保存");
+    static inline const QString kDiscardQuestion = QStringLiteral("人员列表仍无法保存, 是否放弃修改并关闭?");
     static inline const QString kInvalidDateMessage
         = QStringLiteral("日期有误, 请检查输入日期及日期格式(年.月.日)是否正确!");
 
@@ -46,9 +51,11 @@ private:
     void btnViewAllClick();
     void btnViewCurrentClick();
     void btnCloseClick();
+    void SetCaption(const QString& name);
 
     std::unique_ptr<Ui::TfmPersonList> m_ui;
     QString m_selectedText;
     bool m_shown = false;
-    bool m_fileUnreadable = false; // then closing leaves the file alone
+    bool m_fileUnreadable = false; // then the list is read-only and closing leaves the file alone
+    bool m_saveFailed = false;     // the last close could not save
 };

@@ -6,6 +6,10 @@
 #include "UnixSocket.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -26,11 +30,16 @@ protected:
     {
         RemoveFile();
         m_previousPresenter = SetErrorPresenter([this](const QString&, const QString& message) { errors << message; });
+        m_previousQuestions = SetQuestionPresenter([this](const QString&, const QString& question) {
+            questions << question;
+            return answer;
+        });
     }
     ~PersonListDialogTest() override
     {
         dialog.reset();
         SetErrorPresenter(m_previousPresenter);
+        SetQuestionPresenter(m_previousQuestions);
         RemoveFile();
     }
 
@@ -62,17 +71,20 @@ protected:
 
     std::unique_ptr<TfmPersonList> dialog;
     QStringList errors;
+    QStringList questions;
+    bool answer = false;
 
 private:
     TFixedClock m_clock;
     TErrorPresenter m_previousPresenter;
+    TQuestionPresenter m_previousQuestions;
 };
 
 TEST_F(PersonListDialogTest, FirstRunShowsOneEmptyRowAndSavesAnEmptyList)
 {
     Open();
     EXPECT_EQ(Editor().rowCount(), 1);
-    EXPECT_EQ(dialog->windowTitle(), ""); // the first row's name, empty
+    EXPECT_EQ(dialog->Caption(), ""); // the first row's name, empty
     EXPECT_EQ(Editor().CurrentRow(), 1);
     EXPECT_EQ(Editor().currentColumn(), 1);
     Click("btnViewAll");
@@ -86,21 +98,21 @@ TEST_F(PersonListDialogTest, FirstRunShowsOneEmptyRowAndSavesAnEmptyList)
 TEST_F(PersonListDialogTest, CaptionFollowsTheRowsAndMasksOnlyNamedBirthdays)
 {
     Open({QStringLiteral("张三=1980.05.03"), QStringLiteral("李四=1975.11.20"), QStringLiteral("=1990.01.01")});
-    EXPECT_EQ(dialog->windowTitle(), "张三");
-    EXPECT_EQ(Cell()->inputMask(), "9999.09.09;_");
+    EXPECT_EQ(dialog->Caption(), "张三");
+    EXPECT_EQ(Editor().EditMask(), "0000\\.90\\.90;1;_");
     EXPECT_EQ(Cell()->displayText(), "1980.05.03");
     Key(Qt::Key_Down);
-    EXPECT_EQ(dialog->windowTitle(), "李四");
+    EXPECT_EQ(dialog->Caption(), "李四");
     Key(Qt::Key_Down);
-    EXPECT_EQ(dialog->windowTitle(), "");
-    EXPECT_TRUE(Cell()->inputMask().isEmpty()); // no name: free text
+    EXPECT_EQ(dialog->Caption(), "");
+    EXPECT_TRUE(Editor().EditMask().isEmpty()); // no name: free text
     Key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(Editor().CurrentRow(), 1);
     Key(Qt::Key_Left);
     Key(Qt::Key_Home);
     Key(Qt::Key_Left);
     EXPECT_EQ(Editor().currentColumn(), 0);
-    EXPECT_TRUE(Cell()->inputMask().isEmpty()); // names never masked
+    EXPECT_TRUE(Editor().EditMask().isEmpty()); // names never masked
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -128,12 +140,12 @@ TEST_F(PersonListDialogTest, NewNamesWithAndWithoutBirthdays)
     Key(Qt::Key_Left);                 // from the birthday cell to the name
     Type(QStringLiteral("X"));
     EXPECT_EQ(Editor().Lines(), QStringList{"X="});
-    EXPECT_EQ(dialog->windowTitle(), "");
+    EXPECT_EQ(dialog->Caption(), "");
     Key(Qt::Key_Down);                 // a named last row: a new row
     EXPECT_EQ(Editor().rowCount(), 2);
     Type(QStringLiteral("Y"));
     Key(Qt::Key_Right);                // into Y's birthday, masked, and out again untouched
-    EXPECT_EQ(Cell()->inputMask(), "9999.09.09;_");
+    EXPECT_EQ(Editor().EditMask(), "0000\\.90\\.90;1;_");
     Key(Qt::Key_Up);
     EXPECT_EQ(Editor().Lines(), (QStringList{"X=", "Y=    .  .  "}));
     EXPECT_TRUE(errors.isEmpty());     // nothing typed into a date: no box
@@ -158,11 +170,11 @@ TEST_F(PersonListDialogTest, RowKeys)
     EXPECT_EQ(Editor().CurrentRow(), 2);
     Key(Qt::Key_Down);                       // left empty: the row goes
     EXPECT_EQ(Editor().Lines(), (QStringList{"A=1980.01.01", "B=1980.01.02", "C=1980.01.03"}));
-    EXPECT_EQ(dialog->windowTitle(), "B");
+    EXPECT_EQ(dialog->Caption(), "B");
     Key(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(Editor().Lines(), (QStringList{"A=1980.01.01", "C=1980.01.03"}));
     Key(Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(dialog->windowTitle(), "C");
+    EXPECT_EQ(dialog->Caption(), "C");
     Key(Qt::Key_Down);                       // named last row: appends
     EXPECT_EQ(Editor().rowCount(), 3);
     Key(Qt::Key_Down);                       // the new row has no name: nothing more
@@ -243,6 +255,34 @@ TEST_F(PersonListDialogTest, ASaveThatFailsKeepsTheDialogOpen)
     Click("btnViewAll");                     // closing again works
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Saved(), QStringList{"A=1980.01.01"});
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+// When the cause lasts, every close fails again; from the second on the
+// user may give the changes up and close.
+TEST_F(PersonListDialogTest, ASaveThatKeepsFailingLetsTheUserGiveUp)
+{
+    Open({QStringLiteral("A=1980.01.01")});
+    const QString path = PersonListFilePath();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkdir(path));
+    Type(QStringLiteral("1999"));
+    Click("btnViewAll");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(questions.isEmpty());        // the first failure only reports
+
+    answer = false;
+    dialog->close();                         // the close box
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(questions, QStringList{TfmPersonList::kDiscardQuestion});
+    EXPECT_EQ(errors.size(), 2);
+
+    answer = true;
+    Key(Qt::Key_Escape);                     // Escape, with no date typing left to undo
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(errors.size(), 3);
+    EXPECT_TRUE(QFileInfo(path).isDir());    // nothing written anywhere
 }
 
 TEST_F(PersonListDialogTest, AnUnreadableFileIsNotOverwritten)
@@ -252,10 +292,128 @@ TEST_F(PersonListDialogTest, AnUnreadableFileIsNotOverwritten)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Cannot open file")) << errors[0].toStdString();
     EXPECT_EQ(Editor().rowCount(), 1);
+    // Nothing typed here could be saved, so nothing can be typed, and the
+    // dialog says why.
+    const auto* notice = dialog->findChild<QLabel*>(QStringLiteral("lblNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), TfmPersonList::kUnreadableNotice);
+    EXPECT_EQ(notice->toolTip(), errors[0]);
+    Key(Qt::Key_Left);
+    Type(QStringLiteral("X"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Insert);
+    EXPECT_TRUE(Editor().Lines().isEmpty());
+    EXPECT_EQ(Editor().rowCount(), 1);
     Click("btnClose");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(QFileInfo(PersonListFilePath()).isFile()); // the socket is still there, unwritten
     EXPECT_TRUE(QFileInfo::exists(PersonListFilePath()));
+}
+
+// A name or birthday holding a line break would come back as two rows:
+// control characters never enter a cell, however they come.
+TEST_F(PersonListDialogTest, ControlCharactersAreRefusedInBothColumns)
+{
+    enum class Way { Paste, Drop };
+    struct TCase {
+        const char* name;
+        int column;
+        Way way;
+        QString text;
+    };
+    const TCase cases[] = {
+        {"name, pasted line break", TKeyValueEditor::kNameColumn, Way::Paste, QStringLiteral("甲\r\n乙")},
+        {"name, dropped tab", TKeyValueEditor::kNameColumn, Way::Drop, QStringLiteral("甲\t乙")},
+        {"unmasked birthday, pasted LF", TKeyValueEditor::kValueColumn, Way::Paste, QStringLiteral("1980.1.1\n")},
+        {"unmasked birthday, dropped CR", TKeyValueEditor::kValueColumn, Way::Drop, QStringLiteral("\r1980.1.1")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        Open({QStringLiteral("=1980.01.01")});
+        if (c.column == TKeyValueEditor::kNameColumn)
+            Key(Qt::Key_Left);
+        Cell()->setCursorPosition(0);
+        if (c.way == Way::Paste) {
+            QApplication::clipboard()->setText(c.text);
+            Key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QMimeData data;
+            data.setText(c.text);
+            const QPoint at = Cell()->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Cell(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Cell(), &drop);
+        }
+        EXPECT_EQ(Editor().Lines(), QStringList{"=1980.01.01"});
+        EXPECT_EQ(errors, QStringList{TKeyValueEditor::kNoControlCharactersMessage});
+        Type(QStringLiteral("x"));           // the cell still takes typing
+        EXPECT_EQ(Editor().Lines().size(), 1);
+        Click("btnViewAll");
+        EXPECT_EQ(Saved().size(), 1);
+    }
+}
+
+// The date mask: four year digits; month and day each an optional place
+// (a typed blank) and a needed one.
+TEST_F(PersonListDialogTest, BirthdaysTypedIntoTheDateMask)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1980 5 3", "1980. 5. 3"},
+        {"19800503", "1980.05.03"},
+        {"1980 53", "1980. 5.3 "},       // the day's needed place is still empty
+        {"1980  ", "1980.  .  "},        // a blank in a needed place is refused
+    };
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        Open({QStringLiteral("A=1975.11.20")});
+        Cell()->selectAll();
+        Key(Qt::Key_Delete);
+        Cell()->setCursorPosition(0);
+        Type(QString::fromLatin1(typed));
+        EXPECT_EQ(Editor().Lines()[0], QStringLiteral("A=") + QString::fromLatin1(stored));
+        Click("btnViewAll");
+        EXPECT_EQ(Saved()[0], QStringLiteral("A=") + QString::fromLatin1(stored));
+    }
+    errors.clear();
+    Open({QStringLiteral("A=1980. 5. 3"), QStringLiteral("B=1980.05.03")});
+    EXPECT_EQ(Cell()->displayText(), "1980._5._3"); // blanks shown in their places
+    Key(Qt::Key_Down);                               // no typing: no box
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Editor().Lines()[0], "A=1980. 5. 3");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Escape gives a typed date cell back the very text it held, even text the
+// mask cannot show.
+TEST_F(PersonListDialogTest, EscapeRestoresTheTextBeforeTyping)
+{
+    for (const char* before : {"abc", "1980. 5. 3", "1980.05.  "}) {
+        SCOPED_TRACE(before);
+        Open({QStringLiteral("A=") + QString::fromLatin1(before)});
+        Cell()->setCursorPosition(0);
+        Type(QStringLiteral("2001"));
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(Editor().Lines()[0], QStringLiteral("A=") + QString::fromLatin1(before));
+        Key(Qt::Key_Down);
+        Click("btnViewAll");
+        EXPECT_EQ(Saved()[0], QStringLiteral("A=") + QString::fromLatin1(before));
+    }
+}
+
+// An empty caption must reach the window system as one: Qt would put the
+// program's name in place of an empty title.
+TEST_F(PersonListDialogTest, AnEmptyCaptionIsNotTheProgramsName)
+{
+    Open({QStringLiteral("=1980.01.01"), QStringLiteral("A=1980.01.01")});
+    EXPECT_EQ(dialog->Caption(), "");
+    EXPECT_FALSE(dialog->windowTitle().isEmpty());
+    EXPECT_TRUE(dialog->windowTitle().trimmed().isEmpty());
+    Key(Qt::Key_Down);
+    EXPECT_EQ(dialog->windowTitle(), "A");
 }
 
 // A picture for reviewers.

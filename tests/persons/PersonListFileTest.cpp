@@ -83,6 +83,16 @@ TEST_F(PersonListFileTest, FileIsBesideTheProgram)
     SetProgramFilePath(standIn);
 }
 
+std::string SaveError(const QStringList& lines, const QString& path)
+{
+    try {
+        SavePersonFile(lines, path);
+    } catch (const TOzmiraError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
 struct TRoundTrip {
     const char* name;
     QStringList lines;
@@ -101,6 +111,9 @@ TEST_F(PersonListFileTest, SavedListsReadBack)
         {"empty list", {}, ""},
         {"not entries", {"a=b=c", "", "1980.1.1", "    .  .  ", "王五=abc", ""},
          "a=b=c\r\n\r\n1980.1.1\r\n    .  .  \r\n\xCD\xF5\xCE\xE5=abc\r\n\r\n"},
+        // The code page's one byte for the euro sign, also after a character
+        // whose second byte is 0x80.
+        {"euro", {"€=1980.01.01", "亐€亐=€"}, "\x80=1980.01.01\r\n\x81\x80\x80\x81\x80=\x80\r\n"},
     };
     for (const TRoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +154,47 @@ TEST_F(PersonListFileTest, ReadsAFileOfAnEarlierBuild)
     WriteBytes(Path(), QByteArray(kGoldenCipher) + "\r\n");
     EXPECT_EQ(LoadPersonFile(Path()), QStringList{"A=1980.01.01"});
     EXPECT_EQ(ReadPersonListFile(Path()), "A=1980.01.01\r\n");
+}
+
+// A list from the Chinese code page reads back byte for byte, its euro sign
+// (0x80, which GB18030 does not know) included.
+TEST_F(PersonListFileTest, EuroSignOfTheCodePageSurvivesASave)
+{
+    const QByteArray plain("\x80=1980.01.01\r\n", 14);
+    WriteBytes(Path(), plain);
+    const QStringList lines = LoadPersonFile(Path());
+    EXPECT_EQ(lines, QStringList{"€=1980.01.01"});
+    SavePersonFile(lines, Path());
+    EXPECT_EQ(Deciphered(ReadBytes(Path())), plain);
+}
+
+// Editors may put a byte-order mark in front of what they save.
+TEST_F(PersonListFileTest, ByteOrderMarkBeforeTheCipherText)
+{
+    WriteBytes(Path(), QByteArray("\xEF\xBB\xBF") + kGoldenCipher + "\r\n");
+    EXPECT_EQ(LoadPersonFile(Path()), QStringList{"A=1980.01.01"});
+}
+
+// A line that would read back as other lines, or shorter, is never
+// written; the old file stays.
+TEST_F(PersonListFileTest, LinesThatWouldNotReadBackAreNotSaved)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"crlf", {"A=1980.01.01", "甲\r\n乙=1980.01.01"}},
+        {"lone cr", {"甲\r乙"}},
+        {"lone lf", {"=\n"}},
+        {"nul", {QString(QStringLiteral("A=19\0""80.01.01"))}},
+        {"lone surrogate", {QString(QChar(0xD800)) + QStringLiteral("=1980.01.01")}},
+    };
+    SavePersonFile({"old=1980.01.01"}, Path());
+    const QByteArray before = ReadBytes(Path());
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        const std::string error = SaveError(lines, Path());
+        EXPECT_NE(error, "no error");
+        EXPECT_NE(error.find("人员列表第"), std::string::npos) << error;
+        EXPECT_EQ(ReadBytes(Path()), before);
+    }
 }
 
 TEST_F(PersonListFileTest, WrappedCipherTextReadsAsOneLine)
@@ -228,16 +282,6 @@ TEST_F(PersonListFileTest, UnreadableFileThrows)
         ExpectCannotOpen([&] { ReadPersonListFile(path); }, path);
         ExpectCannotOpen([&] { LoadPersonFile(path); }, path);
     }
-}
-
-std::string SaveError(const QStringList& lines, const QString& path)
-{
-    try {
-        SavePersonFile(lines, path);
-    } catch (const TOzmiraError& error) {
-        return error.what();
-    }
-    return "no error";
 }
 
 TEST_F(PersonListFileTest, SaveWhereNoFileCanBeCreatedThrows)
