@@ -14,6 +14,7 @@
 #include "WebBrowser.h"
 #include "ui_Mainu.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -34,7 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -75,6 +78,26 @@ void SetLinkColour(QLabel* label, const QColor& colour)
 // A caption in bold, drawn from the regular face with an outline: the bold
 // Chinese face is a second large font file that would double the time the
 // window takes to appear, for one character.
+// A text typed into an editable list that matches one of its items is
+// reported by Qt twice: as typing, and again as an activation of the item
+// when Enter ends the editing. The handler runs once per change.
+template <class Handler>
+void ConnectChange(QComboBox* box, QObject* context, Handler handler)
+{
+    auto typed = std::make_shared<std::optional<QString>>();
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context, [typed, handler](const QString& text) {
+        *typed = text;
+        handler();
+    });
+    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, context, [typed] { typed->reset(); });
+    QObject::connect(box, &QComboBox::activated, context, [box, typed, handler] {
+        const bool sameAsTyped = typed->has_value() && **typed == box->currentText();
+        typed->reset();
+        if (!sameAsTyped)
+            handler();
+    });
+}
+
 QIcon BoldCaption(const QString& text, const QFont& font)
 {
     const QFontMetricsF metrics(font);
@@ -144,7 +167,9 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
         item->setSizeHint(QSize(46, 17));
     }
 
+    // The text's own background is the page's, not the white of an edit.
     m_ui->Memo1->setBackgroundRole(QPalette::Window);
+    m_ui->Memo1->viewport()->setBackgroundRole(QPalette::Window);
 
     // The clock lies in the tab row; clicks go through it to the tabs.
     m_ui->Panel3->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -162,12 +187,8 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     m_ui->scrollContainer->installEventFilter(this);
     m_ui->scrollContainer->verticalScrollBar()->installEventFilter(this);
 
-    connect(m_ui->cbxPersons, &QComboBox::activated, this, [this] { RunHandler([this] { cbxPersonsChange(); }); });
-    connect(m_ui->cbxPersons->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { RunHandler([this] { cbxPersonsChange(); }); });
-    connect(m_ui->cbxViewMonth, &QComboBox::activated, this, [this] { RunHandler([this] { cbxViewMonthChange(); }); });
-    connect(m_ui->cbxViewMonth->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { RunHandler([this] { cbxViewMonthChange(); }); });
+    ConnectChange(m_ui->cbxPersons, this, [this] { RunHandler([this] { cbxPersonsChange(); }); });
+    ConnectChange(m_ui->cbxViewMonth, this, [this] { RunHandler([this] { cbxViewMonthChange(); }); });
     connect(m_ui->lstLines, &QListWidget::itemChanged, this, [this] { RunHandler([this] { lstLinesClickCheck(); }); });
     connect(m_ui->btnPerson, &QToolButton::clicked, this, [this] { RunHandler([this] { btnPersonClick(); }); });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
@@ -363,8 +384,9 @@ void TfmLifeCircle::btnPersonClick()
     const auto dialog = std::make_unique<TfmPersonList>();
     dialog->exec();
     // Coming back from another of the program's windows activates this one;
-    // the persons chosen there are applied after that.
-    FormActivate();
+    // the persons chosen there are applied after that, even when the
+    // activation fails (its error is reported on its own).
+    RunHandler([this] { FormActivate(); });
     if (!dialog->SelectedText().isEmpty())
         ShowPersons(dialog->SelectedText());
 }
@@ -392,14 +414,24 @@ void TfmLifeCircle::showEvent(QShowEvent* event)
     m_shownOnce = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    // The window activates when it first shows and when the user comes back
-    // from another of its windows (the person list). Activations by the
-    // window system are not counted: closing an error box would activate the
-    // window again and, with a failing refresh, bring the box back for ever;
-    // and a trip to another program would cut the persons shown back to the
-    // count. Nor must the first charts wait for an activation that a window
+    // The first charts must not wait for an activation that a window
     // manager may withhold.
     RunHandler([this] { FormActivate(); });
+}
+
+bool TfmLifeCircle::event(QEvent* event)
+{
+    // Every activation from outside the program runs the activation step.
+    // One that only hands the window back from the program's own modal
+    // windows does not: closing an error box raised by a failing refresh
+    // would bring the box back for ever, and the print dialog's return
+    // could free the frame being printed. The person list's return is
+    // handled by the person button itself.
+    if (event->type() == QEvent::WindowDeactivate)
+        m_activateOnReturn = QApplication::activeWindow() == nullptr; // left for another program
+    else if (event->type() == QEvent::WindowActivate && std::exchange(m_activateOnReturn, false))
+        RunHandler([this] { FormActivate(); });
+    return QWidget::event(event);
 }
 
 bool TfmLifeCircle::eventFilter(QObject* watched, QEvent* event)

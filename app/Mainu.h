@@ -38,6 +38,7 @@ public:
     void SetCommandLineFile(const QString& path) { m_commandLineFile = path; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,5 +79,6 @@ private:
     QTimer* m_clockTimer = nullptr;   // Timer1
     TWebBrowser* m_web = nullptr;
     bool m_shownOnce = false;
+    bool m_activateOnReturn = false; // the window was left for another program
     QString m_commandLineFile;
 };

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +69,18 @@ protected:
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
         });
         QTest::mouseClick(Child<QToolButton>("btnPerson"), Qt::LeftButton);
+    }
+
+    // One of the program's own windows takes the activation and closes: the
+    // main window is handed back the activation, as the window system does.
+    void ComeBackFromOwnWindow(std::unique_ptr<QWidget> own)
+    {
+        own->show();
+        QApplication::setActiveWindow(own.get());
+        QApplication::processEvents();
+        own->close();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
     }
 
     template <class T>
@@ -210,11 +224,16 @@ TEST_F(MainWindowTest, ManyPersonsUntilTheNextActivation)
     ASSERT_EQ(window->Frames().size(), 25u);
     EXPECT_EQ(window->Frames()[24]->pos(), QPoint(2, 4176));
     EXPECT_EQ(window->Frames()[24]->PersonName(), "P24");
-    Activate();                              // another program and back: kept
-    EXPECT_EQ(window->Frames().size(), 25u);
-    ComeBackFromPersonList();
+    ComeBackFromOwnWindow(std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
+    EXPECT_EQ(window->Frames().size(), 25u); // an error box closing: kept
+    ComeBackFromOwnWindow(std::make_unique<QPrintDialog>(window.get()));
+    EXPECT_EQ(window->Frames().size(), 25u); // the print dialog closing: kept
+    Activate();                              // another program and back
     ASSERT_EQ(window->Frames().size(), 2u); // cut back to the count shown
     EXPECT_EQ(window->Frames()[1]->PersonName(), "P1");
+    window->ShowPersons(text);
+    ComeBackFromPersonList();
+    EXPECT_EQ(window->Frames().size(), 2u);
 }
 
 TEST_F(MainWindowTest, UnmarkingALineReachesEveryFrameAndLaterOnes)
@@ -347,6 +366,10 @@ TEST_F(MainWindowTest, ClockLinksAndIntroduction)
     const QString intro = memo->toPlainText();
     for (const char* needle : {"23", "28", "33", "体力", "情绪", "智力", "临界"})
         EXPECT_TRUE(intro.contains(QString::fromUtf8(needle))) << needle;
+    // The text lies on the page's colour, not on an edit's white.
+    window->show();
+    const QImage picture = memo->viewport()->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() - 3), memo->palette().color(QPalette::Window));
 }
 
 TEST_F(MainWindowTest, MalformedViewMonthIsReportedOnce)
@@ -359,8 +382,34 @@ TEST_F(MainWindowTest, MalformedViewMonthIsReportedOnce)
     TypePersons(QStringLiteral("3"));  // the refresh now reads "x"
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "'x' is not a valid integer value");
-    Activate();                        // as when the error box closes: no second box
-    EXPECT_EQ(errors.size(), 1);
+    ComeBackFromOwnWindow(std::make_unique<QMessageBox>(QMessageBox::Critical, "t", errors[0], QMessageBox::Ok, window.get()));
+    EXPECT_EQ(errors.size(), 1);       // the error box closing brings no second box
+    Activate();                        // another program and back: the refresh fails again
+    EXPECT_EQ(errors.size(), 2);
+}
+
+// A count typed that matches an item, then Enter: Qt reports the typing and
+// an activation of the item; that is one change.
+TEST_F(MainWindowTest, TypedCountIsOneChange)
+{
+    ShowAndActivate();
+    QLineEdit* months = ViewMonth()->lineEdit();
+    months->selectAll();
+    QTest::keyClicks(months, QStringLiteral("x"));
+    TypePersons(QStringLiteral("3"));
+    QTest::keyClick(Persons()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(window->Frames().size(), 3u);
+    EXPECT_EQ(errors.size(), 1);       // one refresh, one box
+
+    months->selectAll();
+    QTest::keyClicks(months, QStringLiteral("2025.07"));
+    QTest::keyClick(months, Qt::Key_Return);
+    EXPECT_EQ(window->Frames()[0]->ViewMonth(), "2025.07");
+    errors.clear();
+    window->ShowPersons(QStringLiteral("A=1980.01.01\r\nB=1980.01.01\r\nC=1980.01.01\r\nD=1980.01.01\r\n"));
+    Persons()->setCurrentIndex(2);
+    Persons()->activated(2);           // "3" picked from the list later is a change again
+    EXPECT_EQ(window->Frames().size(), 3u);
 }
 
 TEST_F(MainWindowTest, PersonButtonShowsThePersonsChosen)
@@ -410,6 +459,12 @@ TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
     ComeBackFromPersonList();                    // ...and the next activation shows the file again
     ASSERT_EQ(window->Frames().size(), 2u);
     EXPECT_EQ(window->Frames()[0]->PersonName(), "A");
+    SavePersonFile({QStringLiteral("D=1990.02.03")}, file);
+    ComeBackFromOwnWindow(std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
+    EXPECT_EQ(window->Frames()[0]->PersonName(), "A"); // not read again for our own box
+    Activate();                                  // another program and back: read again
+    ASSERT_EQ(window->Frames().size(), 1u);
+    EXPECT_EQ(window->Frames()[0]->PersonName(), "D");
 
     QFile plain(file);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -423,6 +478,26 @@ TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
         EXPECT_EQ(window->Frames().size(), 4u) << notAFile.toStdString(); // as the count made it
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The persons chosen in the list are shown even when the activation that
+// the dialog's closing brings fails.
+TEST_F(MainWindowTest, PersonButtonShowsTheChoiceWhenTheActivationFails)
+{
+    // A regular file that opens but cannot be read, even by root.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    ShowAndActivate();
+    window->SetCommandLineFile(unreadable);
+    SavePersonFile({QStringLiteral("张三=1980.05.03")});
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<TfmPersonList*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnViewAll")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QToolButton>("btnPerson"), Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Cannot open file")) << errors[0].toStdString();
+    ASSERT_EQ(window->Frames().size(), 1u);
+    EXPECT_EQ(window->Frames()[0]->PersonName(), "张三");
 }
 
 // A picture for reviewers and for the README.
