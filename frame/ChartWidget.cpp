@@ -260,11 +260,18 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     const double rowHeight = legendFont.pixelSize() + 2;
     const double legendWidth = shown.empty() ? 0 : symbolWidth + widestTitle + 14;
     const double legendLeft = std::round(width * kLeftMargin);
+    double widestLabel = 0;
+    for (const QString& text : m_labelTexts)
+        widestLabel = std::max(widestLabel, CachedText(AxisTexts(), text, axisFont).size().width());
 
-    // The plot area, inside the margins, the legend and the axis labels.
+    // The plot area, inside the margins, the legend column and the axis
+    // labels. The column is as wide as the legend and at least as wide as
+    // what lies over the chart's left, so that the first day, its label
+    // included, shows right of it.
     const double labelHeight = std::ceil(axisMetrics.height());
     TLayout layout;
-    const double plotLeft = legendLeft + legendWidth + (shown.empty() ? 0 : 6);
+    const double columnRight = std::max(shown.empty() ? 0.0 : legendLeft + legendWidth, m_leftReserve * layoutScale);
+    const double plotLeft = columnRight + (columnRight > 0 ? std::max(6.0, std::ceil(widestLabel / 2) + 2) : 0);
     const double plotTop = std::round(height * kTopBottomMargin) + labelHeight + kTickLength + kLabelGap;
     const double plotRight = width - std::round(width * kRightMargin) - 8;
     const double plotBottom = height - std::round(height * kTopBottomMargin) - labelHeight - kTickLength - kLabelGap;
@@ -310,9 +317,6 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     // Top axis: the points' labels, thinned evenly so that none overlap.
     if (labelSource) {
         const std::size_t count = labelSource->Count();
-        double widestLabel = 0;
-        for (const QString& text : m_labelTexts)
-            widestLabel = std::max(widestLabel, CachedText(AxisTexts(), text, axisFont).size().width());
         const double slot = widestLabel + 4;
         const double spacing = count > 1 ? layout.plot.width() / static_cast<double>(count - 1) : layout.plot.width();
         const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(slot / spacing)));

@@ -52,6 +52,11 @@ public:
     void AddPoints(int series, std::span<const TCurvePoint> points) override;
     bool SeriesActive(int series) const override { return m_series[series].active; }
 
+    // The width at the chart's left that controls lying over it take, in
+    // the widget's pixels: the plot starts right of it, on screen and on
+    // paper alike.
+    void SetLeftReserve(int pixels) { m_leftReserve = pixels; }
+
     // Lays the chart out on a surface of the widget's size times layoutScale
     // and maps that surface onto target.
     void Render(QPainter& painter, const QRectF& target, double layoutScale) const;
@@ -69,6 +74,7 @@ private:
     std::uint16_t LabelIndex(std::string_view label);
 
     std::array<TChartSeries, kCurveCount> m_series;
+    int m_leftReserve = 0;
     // Distinct labels; a chart of day numbers holds 32 of them.
     std::deque<std::string> m_labelBytes;
     std::vector<QString> m_labelTexts;

@@ -120,6 +120,8 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     m_ui->edtBirthday->setStyle(TCompactStyle::Instance());
 
     TChartWidget& chart = *m_ui->Chart2;
+    // The settings panel lies over the chart's upper left corner.
+    chart.SetLeftReserve(m_ui->pnlSetting->geometry().right() + 1);
     for (int i = 0; i < kCurveCount; ++i) {
         TChartSeries& series = chart.Series(i);
         series.title = QString::fromUtf8(kSeriesTitles[i]);

@@ -103,4 +103,39 @@ TEST(ChartWidget, RendersAtALayoutScaleAndWhenEmpty)
     EXPECT_GT(CountPixels(page, QColor(0, 0, 128)), 500);
 }
 
+// Columns [from, to) holding a pixel of this colour above the legend.
+int ColumnsWith(const QImage& image, QColor colour, int from, int to)
+{
+    int columns = 0;
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < image.height() / 2; ++y)
+            if (image.pixel(x, y) == colour.rgb()) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+// What lies over the chart's left keeps the curves off it: the first day
+// is drawn right of it, on screen and laid out for paper alike.
+TEST(ChartWidget, PlotStartsRightOfTheLeftReserve)
+{
+    TChartWidget chart;
+    chart.resize(599, 202);
+    SetUpSeries(chart);
+    const TChartRange range = ComputeChartRange("2000.01", 1);
+    // 581 days old on day 1: physical near its top, the other curves low.
+    FillCurves(chart, MakeDate(2000, 1, 1) - 581, range.start, range.end);
+    constexpr int kReserve = 83;
+    EXPECT_GT(ColumnsWith(Rendered(chart, chart.size()), QColor(255, 0, 0), 0, kReserve), 0); // no reserve yet
+    chart.SetLeftReserve(kReserve);
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = Rendered(chart, chart.size() * scale, scale);
+        const int reserve = static_cast<int>(kReserve * scale);
+        EXPECT_EQ(ColumnsWith(image, QColor(255, 0, 0), 0, reserve + 1), 0);
+        EXPECT_GT(ColumnsWith(image, QColor(255, 0, 0), reserve, reserve + static_cast<int>(20 * scale)), 0);
+    }
+}
+
 } // namespace
