@@ -182,6 +182,8 @@
   // does not show the years 2, 20 and 203 on the way.
   var YEAR_PAUSE_MS = 800;
   var yearTimer = 0;
+  var HINT_SHOWN_MS = 4000;
+  var hintTimer = 0;
 
   function today() {
     var now = new Date();
@@ -335,6 +337,18 @@
   // field is left, false after a pause in typing: an empty field may then
   // still be filled in.  A number field reports text it cannot read as empty
   // and flags it as bad input, which is refused like any other wrong year.
+  // The hint lies over the heading, so it goes again after a while.
+  function showYearHint() {
+    el.yearHint.hidden = false;
+    if (hintTimer) {
+      global.clearTimeout(hintTimer);
+    }
+    hintTimer = global.setTimeout(function () {
+      hintTimer = 0;
+      el.yearHint.hidden = true;
+    }, HINT_SHOWN_MS);
+  }
+
   function applyYearField(done) {
     stopYearTimer();
     var text = el.yearInput.value;
@@ -348,7 +362,7 @@
     var y = yearOfText(text);
     if (!y) {
       el.yearInput.value = String(shown.year);
-      el.yearHint.hidden = false;
+      showYearHint();
     } else if (y !== shown.year) {
       showMonth(y, shown.month);
     } else if (done) {
