@@ -47,12 +47,11 @@ QString FromStored(const QByteArray& bytes)
 {
     QString text;
     text.reserve(bytes.size());
+    QStringDecoder decoder(kStoredEncoding, QStringDecoder::Flag::Stateless);
     qsizetype segment = 0;
     const auto flush = [&](qsizetype end) {
-        if (end > segment) {
-            QStringDecoder decoder(kStoredEncoding, QStringDecoder::Flag::Stateless);
+        if (end > segment)
             text += decoder.decode(QByteArrayView(bytes).sliced(segment, end - segment));
-        }
     };
     const qsizetype size = bytes.size();
     for (qsizetype at = 0; at < size;) {
