@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QVBoxLayout>
@@ -13,12 +14,15 @@
 
 namespace {
 
-// The engine's plugin lies beside the program, which is on the library path.
+// The engine's plugin lies beside the program in the build folder, which is
+// on the library path, and in a private folder relative to the program once
+// installed.
 TBrowserPlugin* LoadBrowserPlugin()
 {
     // The engine's own sandbox refuses to start for the superuser.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::addLibraryPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(OZMIRA_PLUGIN_RELATIVE_DIR)));
     static QPluginLoader loader(QStringLiteral("ozmira_browser"));
     auto* plugin = qobject_cast<TBrowserPlugin*>(loader.instance());
     if (!plugin)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -158,7 +159,12 @@ QStringList SplitLines(QStringView text)
 
 QString PersonListFilePath()
 {
-    return ProgramFilePath() + QStringLiteral(".person");
+    const QFileInfo beside(ProgramFilePath() + QStringLiteral(".person"));
+    if (beside.exists() || QFileInfo(beside.absolutePath()).isWritable())
+        return beside.filePath();
+    // An installed program's folder is not its users' to write: each user
+    // keeps the list, under the same name, in their own data folder.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(beside.fileName());
 }
 
 QString ReadPersonListFile(const QString& path)
@@ -206,7 +212,10 @@ QStringList LoadPersonFile(const QString& path)
 
 void SavePersonFile(const QStringList& lines)
 {
-    SavePersonFile(lines, PersonListFilePath());
+    const QString path = PersonListFilePath();
+    // The user's data folder comes with the first save.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    SavePersonFile(lines, path);
 }
 
 void SavePersonFile(const QStringList& lines, const QString& path)

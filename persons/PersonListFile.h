@@ -4,9 +4,12 @@
 #include <QStringList>
 
 // The person list file: the person list text enciphered by the text cipher,
-// one line of cipher text and CR LF, beside the program.
+// one line of cipher text and CR LF, beside the program or in the user's
+// data folder.
 
-// The program file's full path with ".person" appended.
+// The program file's full path with ".person" appended, when such a file
+// exists or the program's folder is the user's to write; otherwise the same
+// name in the user's data folder (an installed program).
 QString PersonListFilePath();
 
 // Any person list file, the one beside the program or one named on the

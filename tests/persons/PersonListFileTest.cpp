@@ -93,6 +93,71 @@ std::string SaveError(const QStringList& lines, const QString& path)
     return "no error";
 }
 
+// While alive, the process acts as an ordinary user (root cannot be kept
+// out of a folder); the saved user id lets it become root again.
+class TOrdinaryUser {
+public:
+    TOrdinaryUser()
+        : m_root(::geteuid() == 0)
+    {
+        if (m_root) {
+            EXPECT_EQ(::setresuid(65534, 65534, 0), 0);
+        }
+    }
+    ~TOrdinaryUser()
+    {
+        if (m_root) {
+            EXPECT_EQ(::setresuid(0, 0, 0), 0);
+        }
+    }
+    TOrdinaryUser(const TOrdinaryUser&) = delete;
+    TOrdinaryUser& operator=(const TOrdinaryUser&) = delete;
+
+private:
+    bool m_root;
+};
+
+// An installed program's folder is not its user's to write: the list then
+// lives in the user's data folder under the same name, unless a list is
+// already kept beside the program.
+TEST_F(PersonListFileTest, InstalledProgramKeepsTheListInTheUsersDataFolder)
+{
+    const QString standIn = ProgramFilePath();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString bin = Path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkdir(bin));
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0555), 0);
+    SetProgramFilePath(bin + QStringLiteral("/ozmira"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data"))));
+    const QStringList lines = {"张三=1980.05.03"};
+    {
+        const TOrdinaryUser user;
+        const QString path = PersonListFilePath();
+        EXPECT_TRUE(path.startsWith(Path(QStringLiteral("data/")))) << path.toStdString();
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/ozmira.person"))) << path.toStdString();
+        SavePersonFile(lines); // the data folder comes with the first save
+        EXPECT_EQ(LoadPersonFile(), lines);
+        EXPECT_EQ(LoadPersonFile(path), lines);
+    }
+    EXPECT_TRUE(EntryNames(bin).isEmpty());
+
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0755), 0);
+    SavePersonFile({"beside=1990.01.01"}, bin + QStringLiteral("/ozmira.person"));
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0555), 0);
+    {
+        const TOrdinaryUser user;
+        EXPECT_EQ(PersonListFilePath(), bin + QStringLiteral("/ozmira.person")); // a list kept beside stays there
+        EXPECT_EQ(LoadPersonFile(), QStringList{"beside=1990.01.01"});
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0755), 0);
+    SetProgramFilePath(standIn);
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+}
+
 struct TRoundTrip {
     const char* name;
     QStringList lines;
