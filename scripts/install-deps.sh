@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   poppler-utils xvfb xauth
+  # the desktop data's checks: their validators, the MIME database, the manual page
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
   # Chinese text
   fonts-noto-cjk
 )
