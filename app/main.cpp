@@ -15,6 +15,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
+    // Ties the windows to the desktop entry (its icon, on Wayland too).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.ozmira.Ozmira"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));
     // The window's Tahoma 14 as every widget's default: set once here, it
     // spares handing a new font down the whole window after it is built.

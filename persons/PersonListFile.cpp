@@ -241,6 +241,9 @@ void SavePersonFile(const QStringList& lines, const QString& path)
 
     // The old file is replaced by a complete new one or not at all.
     QSaveFile file(path);
+    // A list kept in a folder the user may not write (beside an installed
+    // program) can only be written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         ThrowCannotCreate(path, file.errorString());
     // QSaveFile::commit does not see a failure of its own final flush and

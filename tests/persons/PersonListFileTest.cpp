@@ -145,10 +145,13 @@ TEST_F(PersonListFileTest, InstalledProgramKeepsTheListInTheUsersDataFolder)
     ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0755), 0);
     SavePersonFile({"beside=1990.01.01"}, bin + QStringLiteral("/ozmira.person"));
     ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(bin + QStringLiteral("/ozmira.person")).constData(), 0666), 0);
     {
         const TOrdinaryUser user;
         EXPECT_EQ(PersonListFilePath(), bin + QStringLiteral("/ozmira.person")); // a list kept beside stays there
         EXPECT_EQ(LoadPersonFile(), QStringList{"beside=1990.01.01"});
+        SavePersonFile(lines); // in place: the folder takes no new file
+        EXPECT_EQ(LoadPersonFile(bin + QStringLiteral("/ozmira.person")), lines);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0755), 0);
     SetProgramFilePath(standIn);
