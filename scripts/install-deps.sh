@@ -18,6 +18,10 @@ packages=(
   poppler-utils xvfb xauth
   # the desktop data's checks: their validators, the MIME database, the manual page
   desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
+  # the installed program driven as a user would: a window manager, input, pictures
+  openbox xdotool x11-apps
+  # the Debian package: its dependencies and flags, its checks, a clean root to try it in
+  dpkg-dev lintian debootstrap
   # Chinese text
   fonts-noto-cjk
 )
