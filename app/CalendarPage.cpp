@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
@@ -128,7 +129,13 @@ QString CalendarFilePathFor(const QString& programFile, const QString& temporary
 
 QString CalendarFilePath()
 {
-    return CalendarFilePathFor(ProgramFilePath(), QDir::tempPath());
+    // The user's own temporary folder: in a temporary folder shared by
+    // all users, the first user's copy would keep every other user's
+    // calendar page from being written.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return CalendarFilePathFor(ProgramFilePath(), folder);
 }
 
 QString ExtractCalendarPage()

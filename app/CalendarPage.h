@@ -8,7 +8,8 @@
 // temporary directory.
 inline const QString kCalendarResource = QStringLiteral(":/FILE/CALENDAR");
 
-// The temporary directory and the program file's name with its extension
+// The user's temporary folder ($XDG_RUNTIME_DIR, or Qt's stand-in for it
+// in the temporary folder) and the program file's name with its extension
 // replaced by ".mht" (appended when it has none).
 QString CalendarFilePath();
 QString CalendarFilePathFor(const QString& programFile, const QString& temporaryDirectory);

@@ -1,18 +1,33 @@
 #include "WebBrowser.h"
 
 #include "Browser.h"
+#include "OpenGLSharing.h"
 #include "OzmiraError.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QVBoxLayout>
 
 #include <unistd.h>
 
 namespace {
+
+// The engine reports its set-up and the hiccups of its GPU process on the
+// terminal, where a user would take them for the program's errors. Rules or
+// flags of the user's own still win.
+void QuietWebEngine()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--log-level")) {
+        flags += flags.isEmpty() ? "--log-level=3" : " --log-level=3";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
 
 // The engine's plugin lies beside the program in the build folder, which is
 // on the library path, and in a private folder relative to the program once
@@ -22,6 +37,8 @@ TBrowserPlugin* LoadBrowserPlugin()
     // The engine's own sandbox refuses to start for the superuser.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    ShareOpenGLWithWebEngine();
+    QuietWebEngine();
     QCoreApplication::addLibraryPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(OZMIRA_PLUGIN_RELATIVE_DIR)));
     static QPluginLoader loader(QStringLiteral("ozmira_browser"));
     auto* plugin = qobject_cast<TBrowserPlugin*>(loader.instance());

@@ -1,4 +1,5 @@
 #include "Mainu.h"
+#include "OpenGLSharing.h"
 #include "ProductInfo.h"
 #include "StartupProbe.h"
 #include "TahomaFont.h"
@@ -10,9 +11,8 @@
 // they are in force before any window exists.
 int main(int argc, char* argv[])
 {
-    // The web engine, loaded later from a plugin, shares OpenGL contexts;
-    // that must be settled before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (ShareOpenGLAtStart(argc, argv))
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
     // Ties the windows to the desktop entry (its icon, on Wayland too).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QObject>
@@ -9,14 +10,17 @@
 
 #include <cstdio>
 
-// For the start-up benchmark: with OZMIRA_EXIT_AFTER_FIRST_PAINT set, the
+// For the start-up benchmarks. With OZMIRA_EXIT_AFTER_FIRST_PAINT set, the
 // process prints its resident memory and ends as soon as the window has
-// painted once. Without the variable it does nothing.
+// painted once. With OZMIRA_TIME_CALENDAR_PAGE set, it opens the calendar
+// page (tab 1 of PageControl1) after the first paint, prints how long the
+// page took to load, its script run, and ends. Without them it does nothing.
 class TStartupProbe : public QObject {
 public:
     static void Attach(QWidget& window)
     {
-        if (qEnvironmentVariableIsSet("OZMIRA_EXIT_AFTER_FIRST_PAINT"))
+        if (qEnvironmentVariableIsSet("OZMIRA_EXIT_AFTER_FIRST_PAINT")
+            || qEnvironmentVariableIsSet("OZMIRA_TIME_CALENDAR_PAGE"))
             window.installEventFilter(new TStartupProbe(&window));
     }
 
@@ -25,17 +29,41 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
-            QTimer::singleShot(0, [] {
-                std::printf("rss_kib %lld\n", ResidentKib());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
+            if (qEnvironmentVariableIsSet("OZMIRA_TIME_CALENDAR_PAGE"))
+                QTimer::singleShot(0, this, [this] { OpenCalendarPage(); });
+            else
+                QTimer::singleShot(0, [] { Finish("rss_kib", ResidentKib()); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     using QObject::QObject;
+
+    static void Finish(const char* what, long long value)
+    {
+        std::printf("%s %lld\n", what, value);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    void OpenCalendarPage()
+    {
+        QObject* pages = parent()->findChild<QObject*>(QStringLiteral("PageControl1"));
+        if (!pages)
+            return Finish("calendar_ms", -1);
+        auto* loaded = new QTimer(this);
+        loaded->setSingleShot(true);
+        connect(loaded, &QTimer::timeout, this, [this] { Finish("calendar_ms", m_calendarClock.elapsed()); });
+        m_calendarClock.start();
+        pages->setProperty("currentIndex", 1); // as a click on the tab: written and loaded
+        QObject* engine = parent()->findChild<QObject*>(QStringLiteral("webEngine"));
+        if (!engine)
+            return Finish("calendar_ms", -1);
+        // The page's load event comes after its script has drawn the month.
+        QObject::connect(engine, SIGNAL(loadFinished(bool)), loaded, SLOT(start()));
+        QTimer::singleShot(30000, this, [] { Finish("calendar_ms", -1); });
+    }
 
     static long long ResidentKib()
     {
@@ -49,4 +77,5 @@ private:
     }
 
     bool m_painted = false;
+    QElapsedTimer m_calendarClock;
 };

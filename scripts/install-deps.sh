@@ -12,9 +12,11 @@ packages=(
   # Qt 6: base and its tools, print support (in base), SVG, the browser
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-qpa-plugins qt6-svg-dev qt6-webengine-dev qt6-webengine-dev-tools
+  # the one private function that lets OpenGL wait for the calendar page
+  qt6-base-private-dev
   libgl-dev libxkbcommon-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libx11-dev
   poppler-utils xvfb xauth
   # the desktop data's checks: their validators, the MIME database, the manual page
   desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db

@@ -65,12 +65,19 @@ stop() {
 }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep "${3:-1}"; }
 
+# An OpenGL implementation (Mesa's, its LLVM) is loaded only for the
+# calendar page, never at start.
+opengl_loaded() { grep -qE 'libGLX_[a-z]+\.so|_dri\.so|libLLVM|libgallium' "/proc/$pid/maps"; }
+
 echo "   $program"
 start
 shot 1-charts
 echo "   charts shown"
+if opengl_loaded; then fail "OpenGL was set up at start"; fi
+echo "   no OpenGL at start"
 
 click 165 18 8                          # the calendar tab
+kill -0 "$pid" 2>/dev/null || fail "the program ended at the calendar page"
 plugin=$(grep -o '/[^ ]*libozmira_browser.so' "/proc/$pid/maps" | head -n1)
 [ -n "$plugin" ] || fail "the browser plugin was not loaded"
 echo "   calendar page: plugin $plugin"
@@ -103,8 +110,11 @@ shot 5-restart
 xdotool key Escape
 sleep 1
 stop
-if grep -v -e '^QStandardPaths: ' -e '^$' "$work/ozmira.log" >/dev/null; then
-    echo "   program output:"
+# Nothing on the terminal that a user would take for an error.
+if grep -q . "$work/ozmira.log"; then
+    echo "FAILED: the program printed:"
     sed 's/^/     /' "$work/ozmira.log"
+    exit 1
 fi
+echo "   nothing printed on the terminal"
 echo "   PASSED"

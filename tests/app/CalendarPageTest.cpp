@@ -1,6 +1,7 @@
 #include "CalendarPage.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,11 @@ TEST(CalendarFilePath, NameOfTheProgramWithMht)
         EXPECT_EQ(CalendarFilePathFor(QString::fromUtf8(c.program), QStringLiteral("/tmp/x")),
                   QDir(QStringLiteral("/tmp/x")).filePath(QString::fromUtf8(c.copy)))
             << c.program;
-    EXPECT_TRUE(CalendarFilePath().startsWith(QDir::tempPath()));
+    // In the user's own temporary folder: a shared one would let one
+    // user's copy stand in the way of every other user's.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    ASSERT_FALSE(runtime.isEmpty());
+    EXPECT_EQ(CalendarFilePath(), QDir(QFile::decodeName(runtime)).filePath(QStringLiteral("app_tests.mht")));
 }
 
 TEST(HtmlOfMhtml, QuotedPrintableSinglePart)

@@ -1,8 +1,8 @@
 // GoogleTest main for tests of widgets: one QApplication for the whole run,
 // headless unless the caller chose a platform. Every run keeps the files
 // the program keeps (the person list beside the program, the calendar copy
-// in the temporary folder) in a folder of its own, so that test processes
-// can run side by side.
+// in the user's temporary folder) in a folder of its own, so that test
+// processes can run side by side.
 #include "ProgramFile.h"
 
 #include <QApplication>
@@ -25,6 +25,11 @@ int main(int argc, char** argv)
     const QString temporary = ownFolder.filePath(QStringLiteral("tmp"));
     QDir().mkpath(temporary);
     qputenv("TMPDIR", QFile::encodeName(temporary));
+    // The user's own temporary folder, where the calendar copy goes.
+    const QString runtime = ownFolder.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     // The web engine, loaded later from a plugin, shares OpenGL contexts;
     // that must be settled before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
