@@ -69,7 +69,11 @@ public:
             throw std::runtime_error("Xvfb did not start (is it installed?)");
         m_display = ":" + std::string(number, static_cast<std::size_t>(got));
         m_display.erase(m_display.find_last_not_of("\n ") + 1);
-        m_connection = XOpenDisplay(m_display.c_str());
+        for (int attempt = 0; attempt < 100 && !m_connection; ++attempt) {
+            m_connection = XOpenDisplay(m_display.c_str());
+            if (!m_connection)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (!m_connection)
             throw std::runtime_error("cannot connect to " + m_display);
         // Every top-level window's map reaches us: there is no window manager.
@@ -121,6 +125,13 @@ private:
     std::string m_display;
     ::Display* m_connection = nullptr;
 };
+
+// One X server for the whole run.
+TXServer& Server()
+{
+    static TXServer server;
+    return server;
+}
 
 pid_t Start(const std::string& program, const std::string& display, const std::vector<std::string>& environment,
             int outputFd = -1)
@@ -193,7 +204,7 @@ void BM_StartUpUnderX(benchmark::State& state)
     const std::string folder = ProgramFolder();
     const std::string ours = folder + "/../app/ozmira";
     const std::string bare = folder + "/bare_window";
-    TXServer server;
+    TXServer& server = Server();
     std::vector<double> oursMs, bareMs, oursMiB, bareMiB;
     for (auto _ : state) {
         const TStart a = TimeStart(server, ours);
@@ -221,7 +232,7 @@ BENCHMARK(BM_StartUpUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 void BM_CalendarFirstVisitUnderX(benchmark::State& state)
 {
     const std::string ours = ProgramFolder() + "/../app/ozmira";
-    TXServer server;
+    TXServer& server = Server();
     std::vector<double> visits;
     for (auto _ : state) {
         int pipeEnds[2];
