@@ -106,6 +106,7 @@ start
 click 198 48 2
 timeout 10 xdotool search --sync --name '^Anna$' >/dev/null || fail "the list did not come back after a restart"
 echo "   after a restart the person list opens on Anna"
+sleep 1                                 # its first paint
 shot 5-restart
 xdotool key Escape
 sleep 1
