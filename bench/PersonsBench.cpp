@@ -1,5 +1,6 @@
 // The person list file with 10,000 persons: what the user waits for when the
-// person list dialog opens (load) and closes (save).
+// person list dialog opens (load) and closes (save); the dialog itself with
+// 100,000 persons, and left idle with one line of 10 MB.
 #include "PersonListFile.h"
 #include "PersonListU.h"
 
@@ -7,12 +8,36 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <ctime>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kPersons = 10000;
+
+double ResidentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
 
 QStringList ManyPersons(int count = kPersons)
 {
@@ -90,5 +115,76 @@ void BM_OpenDialogThousandPersons(benchmark::State& state)
     QFile::remove(path);
 }
 BENCHMARK(BM_OpenDialogThousandPersons)->Unit(benchmark::kMillisecond);
+
+// The dialog with a list of 100,000 persons: opening it (read, laid out,
+// painted) and closing it unchanged (the list saved), each timed, and the
+// memory it holds while open.
+void BM_DialogHundredThousandPersons(benchmark::State& state)
+{
+    const QString path = PersonListFilePath();
+    if (QFile::exists(path)) {
+        state.SkipWithError("a person list file lies beside the benchmark already");
+        return;
+    }
+    SavePersonFile(ManyPersons(100000), path);
+    const double startMiB = ResidentMiB();
+    double openMs = 0;
+    double closeMs = 0;
+    double openMiB = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto dialog = std::make_unique<TfmPersonList>();
+        dialog->show();
+        QApplication::processEvents();
+        dialog->repaint();
+        openMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        openMiB = ResidentMiB() - startMiB;
+        clock.restart();
+        dialog->done(QDialog::Rejected);
+        dialog.reset();
+        closeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime((openMs + closeMs) / 1000);
+    }
+    state.counters["open_ms"] = openMs;
+    state.counters["close_ms"] = closeMs;
+    state.counters["open_MiB_above_start"] = openMiB;
+    QFile::remove(path);
+}
+BENCHMARK(BM_DialogHundredThousandPersons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The dialog left alone with a list of one line of 10 MB: the share of a
+// core it takes over two seconds.
+void BM_DialogIdleWithTenMegabyteLine(benchmark::State& state)
+{
+    const QString path = PersonListFilePath();
+    if (QFile::exists(path)) {
+        state.SkipWithError("a person list file lies beside the benchmark already");
+        return;
+    }
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(10 * 1024 * 1024, 'x')) < 0)
+            state.SkipWithError("cannot write the list");
+    }
+    TfmPersonList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    double share = 0;
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop idle;
+        QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+        idle.exec();
+        share = (ProcessCpuSeconds() - cpuBefore) / (static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["core_percent"] = share * 100;
+    dialog.done(QDialog::Rejected);
+    QFile::remove(path);
+}
+BENCHMARK(BM_DialogIdleWithTenMegabyteLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
