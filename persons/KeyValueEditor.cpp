@@ -66,8 +66,6 @@ bool HasControlCharacter(const QString& text)
 
 } // namespace
 
-QString TKeyValueEditor::QtInputMask(const QString& editMask) { return ParseEditMask(editMask).qtMask; }
-
 TKeyValueEditor::TKeyValueEditor(QWidget* parent)
     : QTableWidget(0, 2, parent)
 {

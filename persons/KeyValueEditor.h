@@ -43,8 +43,13 @@ public:
     // validates typing, drops a row left empty.
     void LeaveCurrentCell();
 
-    // The handlers the dialog provides. Mask: an edit mask (below), empty
-    // for none. Text: the text to start editing with.
+    // The handlers the dialog provides. Mask: an edit mask, empty for none,
+    // written as the layout writes them, "0000\\.90\\.90;1;_": 0 a place that
+    // needs a digit, 9 a place that takes a digit or a blank, a backslash
+    // before a character that stands for itself, any other character
+    // standing for itself; then ";" and 1 or 0 (whether the fixed characters
+    // stay in the value; they always do here) and ";" and the character
+    // shown in empty places. Text: the text to start editing with.
     std::function<void(int column, int row, QString& mask)> onGetEditMask;
     std::function<void(int column, int row, QString& text)> onGetEditText;
     std::function<void(int column, int row, const QString& name, const QString& value)> onValidate;
@@ -52,13 +57,6 @@ public:
     std::function<void()> onEscape;          // Escape that undoes nothing
     std::function<void(const QString& message)> onRefused;
 
-    // Edit masks are written as the layout writes them, "0000\\.90\\.90;1;_":
-    // 0 a place that needs a digit, 9 a place that takes a digit or a blank,
-    // a backslash before a character that stands for itself, any other
-    // character standing for itself; then ";" and 1 or 0 (whether the fixed
-    // characters stay in the value; they always do here) and ";" and the
-    // character shown in empty places.
-    static QString QtInputMask(const QString& editMask);
     static inline const QString kNoControlCharactersMessage
         = QStringLiteral("不能输入换行符或其他控制字符");
 

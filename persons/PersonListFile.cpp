@@ -89,8 +89,8 @@ QByteArray ToStored(QStringView text)
     return bytes;
 }
 
-// Hand-written lists come from any editor: UTF-8 (the decoder drops a
-// leading BOM) when the bytes are valid UTF-8, else the GBK family.
+// Hand-written lists come from any editor: UTF-8 when the bytes are valid
+// UTF-8, else the GBK family.
 // Stateless, so that a sequence cut off at the end counts as an error.
 QString FromPlain(const QByteArray& bytes)
 {
