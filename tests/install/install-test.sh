@@ -13,6 +13,10 @@ chmod 755 "$work"
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
 chmod -R a+rX "$work/prefix"
 bin=$work/prefix/bin
+# The user may not reach the source tree (a clone in a private folder).
+cp "$driver" "$work/try-as-user.sh"
+chmod 644 "$work/try-as-user.sh"
+driver=$work/try-as-user.sh
 
 as_user() { # home, then the driver's variables
     home=$1
