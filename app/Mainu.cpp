@@ -5,6 +5,7 @@
 #include "CompactStyle.h"
 #include "DateRules.h"
 #include "ErrorReport.h"
+#include "OzmiraError.h"
 #include "OzmiraFrameU.h"
 #include "PersonEntries.h"
 #include "PersonListFile.h"
@@ -34,6 +35,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -183,6 +185,7 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     calendarLayout->addWidget(m_web);
     SetUpStatusBar();
 
+    m_stack = new TChartStack(m_ui->scrollContainer);
     m_ui->scrollContainer->viewport()->installEventFilter(this);
     m_ui->scrollContainer->installEventFilter(this);
     m_ui->scrollContainer->verticalScrollBar()->installEventFilter(this);
@@ -296,24 +299,10 @@ void TfmLifeCircle::CheckAllLines()
 
 void TfmLifeCircle::Refresh()
 {
-    const QString viewMonth = m_ui->cbxViewMonth->currentText();
-    for (TOzmiraFrame* frame : m_frames) {
-        for (int j = 0; j < m_ui->lstLines->count(); ++j)
-            frame->Chart().SetSeriesActive(j, m_ui->lstLines->item(j)->checkState() == Qt::Checked);
-        frame->SetViewMonth(viewMonth);
-    }
-}
-
-void TfmLifeCircle::PlaceFrame(TOzmiraFrame* frame, std::size_t index)
-{
-    frame->setObjectName(QStringLiteral("OzmiraFrame%1").arg(index));
-    frame->move(2, static_cast<int>(index) * kFrameStep);
-}
-
-void TfmLifeCircle::FitScrollContents()
-{
-    const int height = m_frames.empty() ? 0 : static_cast<int>(m_frames.size() - 1) * kFrameStep + 202;
-    m_ui->scrollContents->resize(2 + 599, height);
+    std::array<bool, kCurveCount> lines{};
+    for (int j = 0; j < kCurveCount; ++j)
+        lines[j] = m_ui->lstLines->item(j)->checkState() == Qt::Checked;
+    m_stack->Refresh(lines, m_ui->cbxViewMonth->currentText());
 }
 
 void TfmLifeCircle::cbxPersonsChange()
@@ -322,41 +311,45 @@ void TfmLifeCircle::cbxPersonsChange()
     if (!typed)
         return;
     // A negative count shows no frames.
-    const auto count = static_cast<std::size_t>(std::clamp(*typed, 0, kMaximumPersonsCount));
-    while (m_frames.size() > count) {
-        delete m_frames.back();
-        m_frames.pop_back();
-    }
-    for (std::size_t i = m_frames.size(); i < count; ++i) {
-        auto* frame = new TOzmiraFrame(m_ui->scrollContents);
-        PlaceFrame(frame, i);
-        frame->show(); // an empty chart until the refresh draws it, even if that fails
-        m_frames.push_back(frame);
-    }
-    FitScrollContents();
+    m_stack->Resize(static_cast<std::size_t>(std::clamp(*typed, 0, kMaximumPersonsCount)));
     Refresh();
 }
 
 void TfmLifeCircle::ShowPersons(const QString& personListText)
 {
-    for (TOzmiraFrame* frame : m_frames)
-        delete frame;
-    m_frames.clear();
-
-    const QByteArray text = ToCore(personListText);
+    // The new stack is made in full before the old one goes: a list too
+    // large for memory leaves the stack as it was.
+    std::vector<TFrameState> rows;
     const QString viewMonth = m_ui->cbxViewMonth->currentText();
-    for (const std::string& line : SplitPersonListText(View(text))) {
-        const std::optional<TDateTime> birthday = PersonBirthday(line);
-        if (!birthday)
-            continue;
-        const std::string_view name = SplitPersonEntry(line)->name;
-        auto* frame = TOzmiraFrame::CreateForPerson(m_ui->scrollContents,
-                                                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                                    *birthday, viewMonth);
-        PlaceFrame(frame, m_frames.size());
-        m_frames.push_back(frame);
+    {
+        const QByteArray text = ToCore(personListText);
+        const std::vector<std::string> lines = SplitPersonListText(View(text));
+        std::size_t valid = 0;
+        for (const std::string& line : lines)
+            valid += PersonBirthday(line).has_value();
+        if (valid > TChartStack::kMaximumRows)
+            throw TOzmiraError(QStringLiteral("人员列表有 %1 个人, 一次最多只能显示 %2 个人")
+                                   .arg(valid)
+                                   .arg(TChartStack::kMaximumRows)
+                                   .toStdString());
+        rows.reserve(valid);
+        try {
+            for (const std::string& line : lines) {
+                const std::optional<TDateTime> birthday = PersonBirthday(line);
+                if (!birthday)
+                    continue;
+                const std::string_view name = SplitPersonEntry(line)->name;
+                rows.push_back(TFrameState::ForPerson(
+                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), *birthday, viewMonth));
+            }
+        } catch (const TOzmiraError&) {
+            // A view month that cannot be drawn fails at the first person;
+            // the stack is then empty.
+            m_stack->Replace(std::move(rows));
+            throw;
+        }
     }
-    FitScrollContents();
+    m_stack->Replace(std::move(rows));
     Refresh();
 }
 

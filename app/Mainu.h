@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ChartStack.h"
+
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
 class QLabel;
 class QListWidgetItem;
@@ -21,7 +22,6 @@ class TfmLifeCircle : public QWidget {
 
 public:
     static constexpr int kPageCharts = 0;
-    static constexpr int kFrameStep = 174;  // frames overlap by 28 of their 202 pixels
     static constexpr int kMaximumPersonsCount = 20;
     static constexpr int kChartsPageMaximumWidth = 646;
 
@@ -29,7 +29,7 @@ public:
     ~TfmLifeCircle() override;
 
     // The chart stack, in stack order.
-    const std::vector<TOzmiraFrame*>& Frames() const { return m_frames; }
+    const TChartStack& Frames() const { return *m_stack; }
     // Replaces the stack with one frame per valid entry of a person list text.
     void ShowPersons(const QString& personListText);
 
@@ -68,12 +68,10 @@ private:
     void Label5MouseEnter(QLabel* label);
     void Label5MouseLeave(QLabel* label);
 
-    void PlaceFrame(TOzmiraFrame* frame, std::size_t index);
-    void FitScrollContents();
     void SetUpStatusBar();
 
     std::unique_ptr<Ui::TfmLifeCircle> m_ui;
-    std::vector<TOzmiraFrame*> m_frames;
+    TChartStack* m_stack = nullptr;
     QLabel* m_webSiteLink = nullptr;  // Label4
     QLabel* m_emailLink = nullptr;    // Label5
     QTimer* m_clockTimer = nullptr;   // Timer1

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +54,11 @@ QString SpacedOut(const QString& text)
         spaced += text[i];
     }
     return spaced;
+}
+
+std::string_view Utf8View(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -180,16 +186,112 @@ void TOzmiraFrame::Redraw(const QString& viewMonth, TDateTime birthday, int mont
 {
     // Everything that can fail comes first, so a failure changes nothing.
     const QByteArray viewMonthBytes = viewMonth.toUtf8();
-    const TChartRange range = ComputeChartRange(std::string_view(viewMonthBytes.constData(),
-                                                                 static_cast<std::size_t>(viewMonthBytes.size())),
-                                                months);
+    const TChartRange range = ComputeChartRange(Utf8View(viewMonthBytes), months);
     m_rangeStart = range.start;
     m_rangeLast = range.last;
-    QPalette palette = m_ui->pnlSetting->palette();
-    palette.setColor(QPalette::Window, TChartWidget::kBackground);
-    m_ui->pnlSetting->setPalette(palette);
+    PaintPanel(true);
     FillCurves(*m_ui->Chart2, birthday, range.start, range.end);
+    m_drawn = true;
+    m_drawnBirthday = birthday;
     setVisible(AnySeriesActive(*m_ui->Chart2));
+}
+
+void TOzmiraFrame::PaintPanel(bool drawn)
+{
+    // The panel takes the chart's colour at the first redraw; before it, the
+    // page's.
+    QPalette palette;
+    if (drawn) {
+        palette = m_ui->pnlSetting->palette();
+        palette.setColor(QPalette::Window, TChartWidget::kBackground);
+    }
+    m_ui->pnlSetting->setPalette(palette);
+}
+
+TFrameState TOzmiraFrame::State() const
+{
+    TFrameState state;
+    state.name = m_ui->edtName->text();
+    state.birthday = Birthday();
+    state.months = Months();
+    state.viewMonth = m_viewMonth;
+    for (int i = 0; i < kCurveCount; ++i)
+        state.active[i] = m_ui->Chart2->SeriesActive(i);
+    state.shown = !isHidden();
+    state.drawn = m_drawn;
+    state.drawnBirthday = m_drawnBirthday;
+    state.rangeStart = m_rangeStart;
+    state.rangeLast = m_rangeLast;
+    return state;
+}
+
+void TOzmiraFrame::Restore(const TFrameState& state)
+{
+    m_ui->edtName->setText(state.name);
+    {
+        const QSignalBlocker blocker(m_ui->edtBirthday);
+        m_ui->edtBirthday->setDate(ToQDate(state.birthday));
+    }
+    {
+        const QSignalBlocker blocker(m_ui->updown);
+        m_ui->updown->setValue(state.months);
+    }
+    m_viewMonth = state.viewMonth;
+    TChartWidget& chart = *m_ui->Chart2;
+    for (int i = 0; i < kCurveCount; ++i)
+        chart.SetSeriesActive(i, state.active[i]);
+    m_rangeStart = state.rangeStart;
+    m_rangeLast = state.rangeLast;
+    m_drawn = state.drawn;
+    m_drawnBirthday = state.drawnBirthday;
+    PaintPanel(m_drawn);
+    if (m_drawn) {
+        FillCurves(chart, m_drawnBirthday, m_rangeStart, m_rangeLast + 1);
+    } else {
+        for (int i = 0; i < kCurveCount; ++i)
+            chart.ClearSeries(i);
+    }
+    setVisible(state.shown);
+}
+
+std::vector<QWidget*> TOzmiraFrame::TabStops() const
+{
+    return {m_ui->edtBirthday, m_ui->edtName, m_ui->updown, m_ui->btnPrint};
+}
+
+TFrameState TFrameState::Default()
+{
+    TFrameState state;
+    state.birthday = AddMonths(CurrentDate(), -240);
+    return state;
+}
+
+TFrameState TFrameState::ForPerson(const QString& name, TDateTime birthday, const QString& viewMonth)
+{
+    TFrameState state = Default();
+    state.name = name;
+    state.viewMonth = viewMonth;
+    state.birthday = birthday;
+    state.Redraw(Utf8View(viewMonth.toUtf8()), birthday, state.months);
+    return state;
+}
+
+void TFrameState::Refresh(const std::array<bool, kCurveCount>& lines, const QString& newViewMonth,
+                          std::string_view viewMonthBytes)
+{
+    active = lines;
+    viewMonth = newViewMonth; // kept even when the redraw fails, as a frame keeps it
+    Redraw(viewMonthBytes, birthday, months);
+}
+
+void TFrameState::Redraw(std::string_view viewMonthBytes, TDateTime redrawBirthday, int redrawMonths)
+{
+    const TChartRange range = ComputeChartRange(viewMonthBytes, redrawMonths);
+    rangeStart = range.start;
+    rangeLast = range.last;
+    drawn = true;
+    drawnBirthday = redrawBirthday;
+    shown = std::find(active.begin(), active.end(), true) != active.end();
 }
 
 void TOzmiraFrame::edtBirthdayChange() { Redraw(m_viewMonth, Birthday(), Months()); }

@@ -2,12 +2,17 @@
 
 #include "DateRules.h"
 
+#include "Biorhythm.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class QPrinter;
 class TChartWidget;
@@ -26,6 +31,36 @@ struct TPrintPageGeometry {
 };
 TPrintPageGeometry PrintPageGeometry(int pageWidth, int pageHeight, int headingWidth, int headingHeight,
                                      int infoLineHeight);
+
+// Everything that defines a frame: what its settings panel holds and the
+// curves of its last redraw. The chart stack keeps this for the persons
+// whose frames are not on screen and gives it back to a frame later.
+struct TFrameState {
+    QString name;
+    TDateTime birthday = 0; // the picker's date
+    int months = 1;         // the spinner's value
+    QString viewMonth;
+    std::array<bool, kCurveCount> active{true, true, true, true};
+    bool shown = true;
+    // The curves show drawnBirthday over rangeStart..rangeLast once a
+    // redraw got past its range; a failed one leaves them as they were.
+    bool drawn = false;
+    TDateTime drawnBirthday = 0;
+    TDateTime rangeStart = 0;
+    TDateTime rangeLast = 0;
+
+    // What Create gives: the default birthday, nothing drawn.
+    static TFrameState Default();
+    // What CreateForPerson gives; throws what Redraw throws.
+    static TFrameState ForPerson(const QString& name, TDateTime birthday, const QString& viewMonth);
+
+    // The refresh of a frame: the curve lines' flags, then SetViewMonth.
+    // viewMonthBytes is viewMonth in UTF-8, worked out once per refresh.
+    void Refresh(const std::array<bool, kCurveCount>& lines, const QString& viewMonth,
+                 std::string_view viewMonthBytes);
+    // Redraw with the frame's own birthday and months; throws as it does.
+    void Redraw(std::string_view viewMonthBytes, TDateTime birthday, int months);
+};
 
 // One person's chart with its settings panel: birthday, name, months and
 // the print button. Every change that affects the chart goes through Redraw.
@@ -60,6 +95,13 @@ public:
     QString PersonName() const;
     TChartWidget& Chart() const;
 
+    // The frame's state, and the frame made to show a state: a frame on
+    // screen taken over by another person of the stack.
+    TFrameState State() const;
+    void Restore(const TFrameState& state);
+    // The controls that take the focus with Tab, in their order.
+    std::vector<QWidget*> TabStops() const;
+
     // The printer every frame prints on, with the choices of its dialog.
     static QPrinter& Printer();
 
@@ -76,6 +118,7 @@ private:
     void FrameMouseDown();
     void Shape11MouseDown();
     void btnPrintClick();
+    void PaintPanel(bool drawn);
     struct TPrintedPage;
     TPrintedPage ComposePage(QPrinter& printer) const;
     void DrawPage(QPainter& painter, const TPrintedPage& page) const;
@@ -84,4 +127,6 @@ private:
     TDateTime m_rangeStart = 0;
     TDateTime m_rangeLast = 0;
     QString m_viewMonth;
+    bool m_drawn = false;
+    TDateTime m_drawnBirthday = 0;
 };

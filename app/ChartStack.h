@@ -1,0 +1,116 @@
+#pragma once
+
+#include "OzmiraFrameU.h"
+
+#include <QObject>
+#include <QScrollArea>
+
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <map>
+#include <vector>
+
+// The scroll box of the chart stack. Tab into a frame's control brings that
+// control into view, as a scroll box does for its contents.
+class TStackScrollArea : public QScrollArea {
+    Q_OBJECT
+
+public:
+    using QScrollArea::QScrollArea;
+
+signals:
+    void focusMoved(QWidget* focused);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+};
+
+// The chart stack: one frame per person, row i at left 2 and top i x 174 of
+// the scroll box's contents, named "OzmiraFrame" + i. Every row keeps what
+// defines its frame; real frames exist only for the rows in or near the
+// viewport (and the one holding the focus) and go over to other rows as the
+// stack scrolls. So the cost of the stack follows what the window shows,
+// not the number of persons.
+class TChartStack : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kFrameStep = 174; // frames overlap by 28 of their 202 pixels
+    static constexpr int kFrameHeight = 202;
+    static constexpr int kFrameLeft = 2;
+    static constexpr int kContentsWidth = 601;
+    // The scroll position is an int of pixels.
+    static constexpr std::size_t kMaximumRows = (2147483647 - kFrameHeight) / kFrameStep;
+
+    // The contents become the stack's own: taken from the scroll box and
+    // placed by the stack, so that their height never limits the stack.
+    explicit TChartStack(TStackScrollArea* area);
+    ~TChartStack() override;
+
+    std::size_t size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
+    // The frame of a row, made for it if it has none: valid until the stack
+    // next scrolls or changes.
+    TOzmiraFrame* operator[](std::size_t row) const;
+    TOzmiraFrame* back() const { return (*this)[m_rows.size() - 1]; }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TOzmiraFrame*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TOzmiraFrame*;
+        const_iterator() = default;
+        const_iterator(const TChartStack* stack, std::size_t row) : m_stack(stack), m_row(row) {}
+        TOzmiraFrame* operator*() const { return (*m_stack)[m_row]; }
+        const_iterator& operator++() { ++m_row; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++m_row; return old; }
+        bool operator==(const const_iterator& other) const { return m_row == other.m_row; }
+
+    private:
+        const TChartStack* m_stack = nullptr;
+        std::size_t m_row = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_rows.size()}; }
+
+    // Frees the rows from the last down to count, or adds default frames up
+    // to count; the rows below count keep their persons.
+    void Resize(std::size_t count);
+    // Every row freed, then one row per person.
+    void Replace(std::vector<TFrameState> rows);
+    // For every row in order: the curve lines' flags, then the view month.
+    // Stops at the first row that fails to redraw and throws its error.
+    void Refresh(const std::array<bool, kCurveCount>& lines, const QString& viewMonth);
+
+    // The state of a row, whether it has a frame or not.
+    TFrameState RowState(std::size_t row) const;
+    // The rows that have frames at the moment.
+    std::size_t FrameCount() const { return m_live.size(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int TotalHeight() const;
+    // The scroll range, the contents' place and the frames for the rows in
+    // view, after any change of the rows, the position or the viewport.
+    void Layout();
+    void Place();
+    TOzmiraFrame* Materialise(std::size_t row, bool restack) const;
+    void Release(std::size_t row);
+    void FreeFrame(std::size_t row);
+    void PositionFrame(TOzmiraFrame* frame, std::size_t row) const;
+    void Restack() const;
+    void EnsureVisible(QWidget* focused);
+
+    TStackScrollArea* m_area;
+    QWidget* m_contents;
+    std::vector<TFrameState> m_rows; // a row with a frame: its state is the frame's
+    mutable std::map<std::size_t, TOzmiraFrame*> m_live;
+    mutable std::vector<TOzmiraFrame*> m_spare; // hidden, for the next row that comes into view
+    int m_base = 0; // the stack's pixel at the contents' top: 0 unless the stack is taller than a widget can be
+    bool m_placing = false;
+};
