@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <new>
+
 namespace {
 
 TErrorPresenter& InstalledPresenter()
@@ -38,6 +40,22 @@ bool AskYesNo(const QString& question)
 TErrorPresenter SetErrorPresenter(TErrorPresenter presenter)
 {
     return std::exchange(InstalledPresenter(), std::move(presenter));
+}
+
+QString FailureMessage(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return QStringLiteral("内存不足, 操作没有完成");
+    return QString::fromUtf8(error.what());
+}
+
+void ReportFailure(const std::exception& error) noexcept
+{
+    try {
+        ReportError(FailureMessage(error));
+    } catch (...) {
+        // Not even the message could be made; nothing more can be shown.
+    }
 }
 
 void ReportError(const QString& message)

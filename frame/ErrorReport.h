@@ -14,6 +14,12 @@ class QWidget;
 // runs through RunHandler.
 void ReportError(const QString& message);
 
+// The text the user reads for a failure: its own message, or for memory
+// running out a plain sentence in place of the library's word.
+QString FailureMessage(const std::exception& error);
+// ReportError with that text; never throws, even when memory is short.
+void ReportFailure(const std::exception& error) noexcept;
+
 using TErrorPresenter = std::function<void(const QString& caption, const QString& message)>;
 // Tests replace the message box; an empty presenter restores it. Returns the
 // presenter it replaces.
@@ -35,7 +41,7 @@ bool RunHandler(Body&& body) noexcept
         std::forward<Body>(body)();
         return true;
     } catch (const std::exception& error) {
-        ReportError(QString::fromUtf8(error.what()));
+        ReportFailure(error);
     } catch (...) {
         ReportError(QStringLiteral("Unknown error"));
     }

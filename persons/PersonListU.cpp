@@ -80,7 +80,7 @@ void TfmPersonList::FormShow()
         // Reported once here. The unread file is kept as it is, so nothing
         // typed could be saved: the list takes no typing, and says why.
         m_fileUnreadable = true;
-        const QString message = QString::fromUtf8(error.what());
+        const QString message = FailureMessage(error);
         m_ui->vle->SetReadOnly(true);
         m_ui->lblNotice->setText(kUnreadableNotice);
         m_ui->lblNotice->setToolTip(message);
