@@ -1,6 +1,7 @@
 #include "ChartWidget.h"
 #include "Mainu.h"
 #include "OzmiraFrameU.h"
+#include "PersonListFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QFile>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -105,6 +111,87 @@ void BM_RefreshFiveHundredPersons(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshFiveHundredPersons)->Unit(benchmark::kMillisecond);
 
+double ResidentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// ShowPersons of n persons up to the window repainted, and the resident
+// memory it adds to the window with an empty stack. Two persons is the
+// default stack's size, for comparison.
+void BM_ShowPersons(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    const QString text = Persons(static_cast<int>(state.range(0)));
+    double aboveMiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->ShowPersons(QString());
+        window->repaint();
+        malloc_trim(0);
+        const double before = ResidentMiB();
+        state.ResumeTiming();
+        window->ShowPersons(text);
+        window->repaint();
+        state.PauseTiming();
+        aboveMiB = ResidentMiB() - before;
+        state.ResumeTiming();
+    }
+    state.counters["rss_MiB_added"] = aboveMiB;
+}
+BENCHMARK(BM_ShowPersons)->Arg(2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A view month picked from the list with n persons shown, up to the repaint.
+void BM_ViewMonthChange(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    window->ShowPersons(Persons(static_cast<int>(state.range(0))));
+    auto* box = window->findChild<QComboBox*>(QStringLiteral("cbxViewMonth"));
+    int index = box->currentIndex();
+    for (auto _ : state) {
+        index = index == 480 ? 481 : 480;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        window->repaint();
+    }
+}
+BENCHMARK(BM_ViewMonthChange)->Arg(2)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One wheel step down the stack of n persons, up to the stack repainted;
+// every 29th step brings a new row into view. The slowest step is kept.
+void BM_WheelStep(benchmark::State& state)
+{
+    const auto window = ShownWindow();
+    window->ShowPersons(Persons(static_cast<int>(state.range(0))));
+    auto* area = window->findChild<QScrollArea*>(QStringLiteral("scrollContainer"));
+    QWidget* viewport = area->viewport();
+    QScrollBar* bar = area->verticalScrollBar();
+    double slowestMs = 0;
+    for (auto _ : state) {
+        if (bar->value() >= bar->maximum()) {
+            bar->setValue(0);
+            QApplication::processEvents();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        viewport->repaint();
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        slowestMs = std::max(slowestMs, ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["slowest_ms"] = slowestMs;
+}
+BENCHMARK(BM_WheelStep)->Arg(20)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2000);
+
 // The calendar page: the first visit loads the web engine from its plugin
 // (this program does not link it, as the program does not), writes the copy
 // and loads it, up to the page's load event, after its script has drawn the
@@ -157,7 +244,8 @@ BENCHMARK(BM_CalendarRevisit)->Unit(benchmark::kMillisecond);
 
 // Whole processes, from start to the first painted window, ours and the
 // bare one taking turns.
-double StartAndWait(const QString& program, long long* residentKib)
+double StartAndWait(const QString& program, long long* residentKib, const QStringList& arguments = {},
+                    QByteArray* output = nullptr)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -165,12 +253,14 @@ double StartAndWait(const QString& program, long long* residentKib)
     process.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
-    process.waitForFinished(30000);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    const QByteArray output = process.readAllStandardOutput();
-    if (residentKib && output.startsWith("rss_kib "))
-        *residentKib = output.mid(8).trimmed().toLongLong();
+    const QByteArray printed = process.readAllStandardOutput();
+    if (residentKib && printed.startsWith("rss_kib "))
+        *residentKib = printed.mid(8).trimmed().split('\n').value(0).toLongLong();
+    if (output)
+        *output = printed;
     return seconds;
 }
 
@@ -199,5 +289,44 @@ void BM_StartUpBesideBareWindow(benchmark::State& state)
     state.counters["rss_MiB"] = static_cast<double>(residentKib) / 1024.0;
 }
 BENCHMARK(BM_StartUpBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
+// The program started on a person list file of 460,734 persons, enciphered
+// as the program saves it, up to its first paint; without arguments beside.
+void BM_StartWithLargeListFile(benchmark::State& state)
+{
+    const QString ours = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/ozmira");
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("many.person"));
+    {
+        QStringList lines;
+        lines.reserve(460734);
+        for (int i = 0; i < 460734; ++i)
+            lines << QStringLiteral("Person %1=19%2.%3.%4").arg(i).arg(50 + i % 50).arg(1 + i % 12).arg(1 + i % 28);
+        SavePersonFile(lines, file);
+    }
+    std::vector<double> withFile;
+    std::vector<double> without;
+    long long residentKib = 0;
+    long long plainKib = 0;
+    for (auto _ : state) {
+        QByteArray output;
+        withFile.push_back(StartAndWait(ours, &residentKib, {file}, &output) * 1000);
+        without.push_back(StartAndWait(ours, &plainKib) * 1000);
+        if (!output.contains("error_boxes 0")) {
+            state.SkipWithError("the program reported an error");
+            return;
+        }
+        state.SetIterationTime(withFile.back() / 1000);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["with_file_ms"] = median(withFile);
+    state.counters["default_ms"] = median(without);
+    state.counters["with_file_rss_MiB"] = static_cast<double>(residentKib) / 1024.0;
+    state.counters["default_rss_MiB"] = static_cast<double>(plainKib) / 1024.0;
+}
+BENCHMARK(BM_StartWithLargeListFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

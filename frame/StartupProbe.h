@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -12,7 +12,7 @@
 
 // For the start-up benchmarks. With OZMIRA_EXIT_AFTER_FIRST_PAINT set, the
 // process prints its resident memory and ends as soon as the window has
-// painted once. With OZMIRA_TIME_CALENDAR_PAGE set, it opens the calendar
+// painted once, and the number of message boxes open then. With OZMIRA_TIME_CALENDAR_PAGE set, it opens the calendar
 // page (tab 1 of PageControl1) after the first paint, prints how long the
 // page took to load, its script run, and ends. Without them it does nothing.
 class TStartupProbe : public QObject {
@@ -32,7 +32,10 @@ protected:
             if (qEnvironmentVariableIsSet("OZMIRA_TIME_CALENDAR_PAGE"))
                 QTimer::singleShot(0, this, [this] { OpenCalendarPage(); });
             else
-                QTimer::singleShot(0, [] { Finish("rss_kib", ResidentKib()); });
+                QTimer::singleShot(0, [] {
+                    std::printf("rss_kib %lld\n", ResidentKib());
+                    Finish("error_boxes", ErrorBoxes());
+                });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -63,6 +66,15 @@ private:
         // The page's load event comes after its script has drawn the month.
         QObject::connect(engine, SIGNAL(loadFinished(bool)), loaded, SLOT(start()));
         QTimer::singleShot(30000, this, [] { Finish("calendar_ms", -1); });
+    }
+
+    // Boxes open at the first paint: a failure the start reported.
+    static long long ErrorBoxes()
+    {
+        long long boxes = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            boxes += window->isVisible() && window->inherits("QMessageBox");
+        return boxes;
     }
 
     static long long ResidentKib()

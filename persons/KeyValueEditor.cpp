@@ -66,10 +66,69 @@ bool HasControlCharacter(const QString& text)
 
 } // namespace
 
+// The grid's view of the lines: a cell's text is split from its line when
+// the cell is shown.
+class TLinesModel : public QAbstractTableModel {
+public:
+    TLinesModel(const QStringList& lines, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_lines(lines)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return Text(index.row(), index.column());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return section == TKeyValueEditor::kNameColumn ? QStringLiteral("姓名") : QStringLiteral("生日");
+    }
+
+    QString Text(int row, int column) const
+    {
+        if (row < 0 || row >= m_lines.size())
+            return {};
+        return column == TKeyValueEditor::kNameColumn ? NamePart(m_lines[row]) : ValuePart(m_lines[row]);
+    }
+
+    // As a table's row count is set: the rows below keep their place, the
+    // current cell with them; every shown text is read again.
+    void SetRowCount(int rows)
+    {
+        if (rows > m_rows) {
+            beginInsertRows({}, m_rows, rows - 1);
+            m_rows = rows;
+            endInsertRows();
+        } else if (rows < m_rows) {
+            beginRemoveRows({}, rows, m_rows - 1);
+            m_rows = rows;
+            endRemoveRows();
+        }
+        emit dataChanged(index(0, 0), index(m_rows - 1, 1));
+    }
+    void RowChanged(int row) { emit dataChanged(index(row, 0), index(row, 1)); }
+
+private:
+    const QStringList& m_lines;
+    int m_rows = 0;
+};
+
 TKeyValueEditor::TKeyValueEditor(QWidget* parent)
-    : QTableWidget(0, 2, parent)
+    : QTableView(parent)
+    , m_model(new TLinesModel(m_lines, this))
 {
-    setHorizontalHeaderLabels({QStringLiteral("姓名"), QStringLiteral("生日")});
+    setModel(m_model);
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
@@ -88,11 +147,11 @@ TKeyValueEditor::TKeyValueEditor(QWidget* parent)
     m_cellEditor->installEventFilter(this);
     connect(m_cellEditor, &QLineEdit::textEdited, this, &TKeyValueEditor::CellTextEdited);
 
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (m_moving || row < 0)
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (m_moving || !current.isValid())
             return;
         // A click moved the current cell: finish the old one, then open the new.
-        MoveTo(row, column);
+        MoveTo(current.row(), current.column());
     });
 
     ShowLines();
@@ -118,23 +177,17 @@ void TKeyValueEditor::SetLines(const QStringList& lines)
     ShowLines();
 }
 
+int TKeyValueEditor::rowCount() const { return m_model->rowCount(); }
+
+void TKeyValueEditor::setCurrentCell(int row, int column) { setCurrentIndex(m_model->index(row, column)); }
+
+QString TKeyValueEditor::CellText(int row, int column) const { return m_model->Text(row, column); }
+
 void TKeyValueEditor::ShowLines()
 {
     const bool wasMoving = std::exchange(m_moving, true);
     const int rows = std::max<int>(1, static_cast<int>(m_lines.size()));
-    setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const QString line = row < m_lines.size() ? m_lines[row] : QString();
-        for (int column : {kNameColumn, kValueColumn}) {
-            QTableWidgetItem* cell = item(row, column);
-            if (!cell) {
-                cell = new QTableWidgetItem;
-                cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                setItem(row, column, cell);
-            }
-            cell->setText(column == kNameColumn ? NamePart(line) : ValuePart(line));
-        }
-    }
+    m_model->SetRowCount(rows);
     if (currentRow() < 0 || currentRow() >= rows)
         setCurrentCell(0, kValueColumn);
     m_moving = wasMoving;
@@ -142,7 +195,7 @@ void TKeyValueEditor::ShowLines()
 
 void TKeyValueEditor::focusInEvent(QFocusEvent* event)
 {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     // The in-place editor is where typing goes whenever the grid has the focus.
     if (m_editRow < 0)
         SetUpCell();
@@ -180,7 +233,7 @@ void TKeyValueEditor::SetUpCell()
     QString mask;
     if (onGetEditMask)
         onGetEditMask(column, row + 1, mask);
-    const QString stored = item(row, column) ? item(row, column)->text() : QString();
+    const QString stored = CellText(row, column);
     QString text = stored;
     if (onGetEditText)
         onGetEditText(column, row + 1, text);
@@ -217,13 +270,13 @@ void TKeyValueEditor::PlaceCellEditor()
 
 void TKeyValueEditor::resizeEvent(QResizeEvent* event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     PlaceCellEditor();
 }
 
 void TKeyValueEditor::scrollContentsBy(int dx, int dy)
 {
-    QTableWidget::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
     PlaceCellEditor();
 }
 
@@ -293,7 +346,7 @@ void TKeyValueEditor::StoreCellText()
     // Only typing changes a stored text: one the date mask cannot show (a
     // birthday kept as "abc", say) is not replaced just for being visited.
     // An empty cell left untyped takes the editor's text, the blank date.
-    const QString stored = item(m_editRow, m_editColumn) ? item(m_editRow, m_editColumn)->text() : QString();
+    const QString stored = CellText(m_editRow, m_editColumn);
     if (m_readOnly || (!m_typed && !stored.isEmpty()))
         return;
     // The empty row of an empty list gets its line with the first typing.
@@ -309,10 +362,7 @@ void TKeyValueEditor::SetLine(int row, const QString& name, const QString& value
     while (m_lines.size() <= row)
         m_lines.append(QStringLiteral("="));
     m_lines[row] = name + QLatin1Char('=') + value;
-    const bool wasMoving = std::exchange(m_moving, true);
-    item(row, kNameColumn)->setText(name);
-    item(row, kValueColumn)->setText(value);
-    m_moving = wasMoving;
+    m_model->RowChanged(row);
 }
 
 void TKeyValueEditor::LeaveCurrentCell()
@@ -493,12 +543,12 @@ bool TKeyValueEditor::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 void TKeyValueEditor::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (onDoubleClick)
         onDoubleClick();
 }

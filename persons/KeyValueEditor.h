@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 
 class QLineEdit;
+class TLinesModel;
 
 // The person list's grid of names and birthdays. Its content is a list of
 // "name=value" lines; row r shows line r (an empty list shows one empty
-// row). While it has the focus an in-place editor is always open on the
+// row), read from the lines as the rows come into view, so a long list
+// costs what the screen shows. While it has the focus an in-place editor is always open on the
 // current cell, and every typed change goes into the row's line at once.
 // Rows are numbered for the handlers as the user sees them: the title row is
 // 0, the first data row 1.
-class TKeyValueEditor : public QTableWidget {
+class TKeyValueEditor : public QTableView {
     Q_OBJECT
 
 public:
@@ -60,6 +62,14 @@ public:
     static inline const QString kNoControlCharactersMessage
         = QStringLiteral("不能输入换行符或其他控制字符");
 
+    // The grid's own rows and columns, counted from 0 for the first data row.
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    int rowCount() const;
+    void setCurrentCell(int row, int column);
+    // The text a cell shows.
+    QString CellText(int row, int column) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -84,6 +94,7 @@ private:
     void RefuseEdit(const QString& message);
 
     QStringList m_lines;
+    TLinesModel* m_model = nullptr;
     QLineEdit* m_cellEditor = nullptr;
     int m_editRow = -1;      // the cell the editor is set up on
     int m_editColumn = -1;
