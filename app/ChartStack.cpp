@@ -2,7 +2,6 @@
 
 #include "ChartWidget.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -31,8 +30,7 @@ bool TStackScrollArea::focusNextPrevChild(bool next)
 }
 
 TChartStack::TChartStack(TStackScrollArea* area)
-    : QObject(area)
-    , m_area(area)
+    : m_area(area)
     , m_contents(area->takeWidget())
 {
     m_contents->setParent(area->viewport());
@@ -44,7 +42,7 @@ TChartStack::TChartStack(TStackScrollArea* area)
     Layout();
 }
 
-TChartStack::~TChartStack() = default; // the frames are the contents' children
+TChartStack::~TChartStack() = default; // the frames go with the contents, their parent
 
 TOzmiraFrame* TChartStack::operator[](std::size_t row) const
 {
@@ -169,8 +167,9 @@ void TChartStack::Place()
     }
 
     // The frame holding the focus stays, wherever it is: the user is
-    // working in it.
-    const QWidget* focused = QApplication::focusWidget();
+    // working in it. The window's own focus counts while another program
+    // is active, since it comes back with the window.
+    const QWidget* focused = m_area->window()->focusWidget();
     std::vector<std::size_t> leaving;
     for (const auto& [row, frame] : m_live) {
         const bool inView = anyRow && row >= first && row <= last;

@@ -45,6 +45,7 @@ public:
 
     // The contents become the stack's own: taken from the scroll box and
     // placed by the stack, so that their height never limits the stack.
+    // The stack must go before the scroll box does.
     explicit TChartStack(TStackScrollArea* area);
     ~TChartStack() override;
 

@@ -185,7 +185,7 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     calendarLayout->addWidget(m_web);
     SetUpStatusBar();
 
-    m_stack = new TChartStack(m_ui->scrollContainer);
+    m_stack = std::make_unique<TChartStack>(m_ui->scrollContainer);
     m_ui->scrollContainer->viewport()->installEventFilter(this);
     m_ui->scrollContainer->installEventFilter(this);
     m_ui->scrollContainer->verticalScrollBar()->installEventFilter(this);

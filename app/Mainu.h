@@ -71,7 +71,7 @@ private:
     void SetUpStatusBar();
 
     std::unique_ptr<Ui::TfmLifeCircle> m_ui;
-    TChartStack* m_stack = nullptr;
+    std::unique_ptr<TChartStack> m_stack; // before the widgets it works on are freed
     QLabel* m_webSiteLink = nullptr;  // Label4
     QLabel* m_emailLink = nullptr;    // Label5
     QTimer* m_clockTimer = nullptr;   // Timer1
