@@ -44,6 +44,12 @@ TChartStack::TChartStack(TStackScrollArea* area)
 
 TChartStack::~TChartStack() = default; // the frames go with the contents, their parent
 
+void TChartStack::RepaintCharts()
+{
+    for (const auto& [row, frame] : m_live)
+        frame->Chart().update();
+}
+
 TOzmiraFrame* TChartStack::operator[](std::size_t row) const
 {
     return Materialise(row, true);

@@ -90,6 +90,9 @@ public:
     TFrameState RowState(std::size_t row) const;
     // The rows that have frames at the moment.
     std::size_t FrameCount() const { return m_live.size(); }
+    // Repaints the charts on screen: the day has changed, and with it the
+    // today line.
+    void RepaintCharts();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -463,7 +463,12 @@ void TfmLifeCircle::scrollContainerMouseDown() { m_ui->scrollContainer->setFocus
 
 void TfmLifeCircle::Timer1Timer()
 {
-    m_ui->Panel3->setText(FromCore(FormatDate("yyyy.mm.dd hh:nn:ss", CurrentDateTime())));
+    const TDateTime now = CurrentDateTime();
+    m_ui->Panel3->setText(FromCore(FormatDate("yyyy.mm.dd hh:nn:ss", now)));
+    if (const TDateTime today = std::floor(now); today != m_today) {
+        m_today = today;
+        m_stack->RepaintCharts();
+    }
 }
 
 void TfmLifeCircle::PageControl1Change()

@@ -75,6 +75,7 @@ private:
     QLabel* m_webSiteLink = nullptr;  // Label4
     QLabel* m_emailLink = nullptr;    // Label5
     QTimer* m_clockTimer = nullptr;   // Timer1
+    TDateTime m_today = 0;            // of the charts' today line
     TWebBrowser* m_web = nullptr;
     bool m_shownOnce = false;
     bool m_activateOnReturn = false; // the window was left for another program

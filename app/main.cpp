@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Mainu.h"
 #include "OpenGLSharing.h"
 #include "ProductInfo.h"
@@ -7,10 +8,12 @@
 #include <QApplication>
 #include <QIcon>
 
-// The date settings ("." and "yyyy.mm.dd") are constants of the core, so
+// The command line's own work needs no window. The date settings ("." and "yyyy.mm.dd") are constants of the core, so
 // they are in force before any window exists.
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = RunCommandLine(argc, argv))
+        return *status;
     if (ShareOpenGLAtStart(argc, argv))
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #include "OzmiraError.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -170,4 +171,54 @@ bool AnySeriesActive(const TCurveSet& curves)
         if (curves.SeriesActive(series))
             return true;
     return false;
+}
+
+TDayValues DayValues(TDateTime birthday, TDateTime day)
+{
+    TDayValues result;
+    result.age = static_cast<std::int64_t>(std::floor(day - birthday));
+    if (result.age < 0)
+        return result;
+    const std::int64_t age = result.age;
+    result.values[kPhysical] = SineTable<23>()[age % 23];
+    result.values[kEmotional] = SineTable<28>()[age % 28];
+    result.values[kIntellectual] = SineTable<33>()[age % 33];
+    result.values[kComposite] = CompositeTable()[age % kCycle];
+    for (std::size_t c = 0; c < kCurvePeriods.size(); ++c)
+        result.critical[c] = IsCriticalAge(age, kCurvePeriods[c]);
+    return result;
+}
+
+bool IsCriticalAge(std::int64_t age, int period)
+{
+    if (age < 0)
+        return false;
+    // Crossings lie at r = 0 and r = period / 2; for an odd period the
+    // second falls half-way through day period / 2 (rounded down).
+    const auto r = age % period;
+    return r == 0 || r == period / 2;
+}
+
+std::string ValuesCsv(TDateTime birthday, TDateTime start, TDateTime last)
+{
+    std::string csv = "date,day_of_life,physical,emotional,intellectual,composite,"
+                      "critical_physical,critical_emotional,critical_intellectual\r\n";
+    char number[32];
+    const auto append = [&](double value) {
+        // The shortest text that reads back as the same double.
+        const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+        csv.push_back(',');
+        csv.append(number, end);
+    };
+    for (TDateTime day = start; day <= last; day += 1) {
+        const TDayValues v = DayValues(birthday, day);
+        csv += FormatDate("yyyy.mm.dd", day);
+        csv += ',' + std::to_string(v.age);
+        for (double value : v.values)
+            append(value);
+        for (bool critical : v.critical)
+            csv += critical ? ",1" : ",0";
+        csv += "\r\n";
+    }
+    return csv;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Series indexes of a chart's curve set, in the order of the curve-line list.
@@ -49,3 +50,28 @@ void FillCurves(TCurveSet& curves, TDateTime birthday, TDateTime start, TDateTim
 
 // A chart is shown when at least one of its series is active.
 bool AnySeriesActive(const TCurveSet& curves);
+
+// One day of a person's chart: the values the curves give it and the
+// cycles for which it is a critical day.
+struct TDayValues {
+    std::int64_t age = 0; // days since the birthday, negative before it
+    std::array<double, kCurveCount> values{};
+    // Physical, emotional, intellectual: the curve crosses its zero line
+    // between this day and the next. The composite has no critical days.
+    std::array<bool, 3> critical{};
+
+    int CriticalCount() const { return critical[0] + critical[1] + critical[2]; }
+};
+
+// The values exactly as FillCurves gives them for that day.
+TDayValues DayValues(TDateTime birthday, TDateTime day);
+
+// A curve of the given period crosses zero at every multiple of half its
+// period; the day holding the crossing is a critical day. Before birth the
+// curves lie flat and there are none.
+bool IsCriticalAge(std::int64_t age, int period);
+
+// The comma-separated values of the days from start to last, a header row
+// first: date, age, the four values in full precision, the three critical
+// flags. Lines end in CR LF, as the person list text's do.
+std::string ValuesCsv(TDateTime birthday, TDateTime start, TDateTime last);

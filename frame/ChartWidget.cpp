@@ -1,4 +1,5 @@
 #include "ChartWidget.h"
+#include "DayReadout.h"
 #include "TahomaFont.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ const QColor kGridColour(192, 192, 176);
 const QColor kLegendBackground(225, 225, 225);
 const QColor kLegendFrame(0, 128, 64);
 const QColor kBorderColour(128, 128, 128);
+const QColor kTodayColour(200, 0, 200);
 
 constexpr double kLeftMargin = 0.02;   // of the width
 constexpr double kRightMargin = 0.0;
@@ -221,15 +223,62 @@ const QStaticText& TChartWidget::CachedText(TTextCache& cache, const QString& te
 void TChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    Render(painter, QRectF(rect()), 1.0);
+    const TPlot plot = RenderChart(painter, QRectF(rect()), 1.0, TMarks::Screen);
+    if (plot.area.isEmpty())
+        m_paintedPlot.reset();
+    else
+        m_paintedPlot = plot;
 }
 
-void TChartWidget::Render(QPainter& painter, const QRectF& target, double layoutScale) const
+void TChartWidget::Render(QPainter& painter, const QRectF& target, double layoutScale, TMarks marks) const
+{
+    RenderChart(painter, target, layoutScale, marks);
+}
+
+void TChartWidget::SetDays(TDateTime birthday, TDateTime rangeStart, TDateTime rangeLast)
+{
+    m_days = TDays{birthday, rangeStart, rangeLast};
+    update();
+}
+
+void TChartWidget::ClearDays()
+{
+    m_days.reset();
+    update();
+}
+
+QString TChartWidget::Readout(TDateTime day) const
+{
+    return m_days ? DayReadout(m_days->birthday, day) : QString();
+}
+
+std::optional<TDateTime> TChartWidget::DayAt(QPointF pos) const
+{
+    if (!m_days || !m_paintedPlot)
+        return std::nullopt;
+    const TPlot& plot = *m_paintedPlot;
+    const TChartSeries* longest = nullptr;
+    for (const TChartSeries& s : m_series)
+        if (s.active && s.Count() > 0 && (!longest || s.Count() > longest->Count()))
+            longest = &s;
+    if (!longest || pos.y() < plot.area.top() || pos.y() > plot.area.bottom())
+        return std::nullopt;
+    // Points lie at whole x from 1; the nearest one counts, half a day
+    // either side of the first and last.
+    const double x = plot.xMin + (pos.x() - plot.area.left()) / plot.area.width() * (plot.xMax - plot.xMin);
+    const double nearest = std::round(x);
+    if (nearest < longest->xs.front() || nearest > longest->xs.back())
+        return std::nullopt;
+    return m_days->rangeStart + (nearest - 1);
+}
+
+TChartWidget::TPlot TChartWidget::RenderChart(QPainter& painter, const QRectF& target, double layoutScale,
+                                              TMarks marks) const
 {
     const double width = this->width() * layoutScale;
     const double height = this->height() * layoutScale;
     if (width <= 0 || height <= 0 || target.isEmpty())
-        return;
+        return {};
 
     painter.save();
     painter.translate(target.topLeft());
@@ -278,7 +327,7 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     layout.plot = QRectF(QPointF(plotLeft, plotTop), QPointF(plotRight, plotBottom));
     if (layout.plot.width() < 4 || layout.plot.height() < 4) {
         painter.restore();
-        return;
+        return {};
     }
 
     // The horizontal range: all points of the active series.
@@ -385,6 +434,9 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
     for (const TChartSeries* s : shown)
         DrawSeries(painter, *s, layout);
     painter.restore();
+    const TPlot plot{layout.plot, layout.xMin, layout.xMax};
+    if (marks == TMarks::Screen && any)
+        DrawMarks(painter, plot);
 
     // The legend box, its top at 57 % of the height.
     if (!shown.empty()) {
@@ -410,6 +462,71 @@ void TChartWidget::Render(QPainter& painter, const QRectF& target, double layout
             painter.drawStaticText(QPointF(box.left() + symbolWidth + 8, top + (rowHeight - title.size().height()) / 2),
                                    title);
         }
+    }
+    painter.restore();
+    return plot;
+}
+
+void TChartWidget::DrawMarks(QPainter& painter, const TPlot& plot) const
+{
+    if (!m_days)
+        return;
+    const auto X = [&plot](double x) {
+        return plot.area.left() + (x - plot.xMin) / (plot.xMax - plot.xMin) * plot.area.width();
+    };
+    const double zeroY = plot.area.center().y();
+    const double pixelsPerDay = plot.area.width() / (plot.xMax - plot.xMin);
+    // Ages at x = 1 and at the plot's ends.
+    const double firstAge = std::floor(m_days->rangeStart - m_days->birthday);
+    const double ageMin = firstAge + plot.xMin - 1;
+    const double ageMax = firstAge + plot.xMax - 1;
+
+    painter.save();
+    painter.setClipRect(plot.area);
+
+    // Critical days: a short tick in the curve's colour where it crosses
+    // its zero line, while the crossings of a cycle lie far enough apart to
+    // tell apart.
+    constexpr double kTick = 4;
+    constexpr double kLeastGap = 4; // pixels between a cycle's crossings
+    for (std::size_t c = 0; c < kCurvePeriods.size(); ++c) {
+        const TChartSeries& series = m_series[c];
+        const double half = kCurvePeriods[c] / 2.0;
+        if (!series.active || series.Count() == 0 || half * pixelsPerDay < kLeastGap)
+            continue;
+        std::vector<QLineF> ticks;
+        for (double k = std::max(0.0, std::ceil(ageMin / half)); k * half <= ageMax; ++k) {
+            const double x = X(k * half - firstAge + 1);
+            ticks.emplace_back(x, zeroY - kTick, x, zeroY + kTick);
+        }
+        painter.setPen(QPen(series.colour, 2, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(ticks.data(), static_cast<int>(ticks.size()));
+    }
+
+    // A day critical for two or three shown cycles: a dot on the zero line,
+    // larger for three.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(QColor(160, 0, 0));
+    const double firstDay = std::max(0.0, std::ceil(ageMin));
+    for (double age = firstDay; age <= ageMax; ++age) {
+        const auto whole = static_cast<std::int64_t>(age);
+        int count = 0;
+        for (std::size_t c = 0; c < kCurvePeriods.size(); ++c)
+            count += m_series[c].active && IsCriticalAge(whole, kCurvePeriods[c]);
+        if (count < 2)
+            continue;
+        const double radius = count == 3 ? 4.5 : 3.0;
+        painter.drawEllipse(QPointF(X(age - firstAge + 1), zeroY), radius, radius);
+    }
+
+    // Today: a thin line while the range holds it.
+    const TDateTime today = CurrentDate();
+    if (today >= m_days->rangeStart && today <= m_days->rangeLast) {
+        const double x = X(today - m_days->rangeStart + 1);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kTodayColour, 1));
+        painter.drawLine(QLineF(x, plot.area.top(), x, plot.area.bottom()));
     }
     painter.restore();
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,9 +58,24 @@ public:
     // paper alike.
     void SetLeftReserve(int pixels) { m_leftReserve = pixels; }
 
+    // The days the points stand for: x = 1 is rangeStart, the curves are
+    // those of birthday. Without them the chart knows no dates: no today
+    // line, no critical days, no read-out.
+    void SetDays(TDateTime birthday, TDateTime rangeStart, TDateTime rangeLast);
+    void ClearDays();
+
+    // What the screen shows beyond the chart itself; paper shows none of it.
+    enum class TMarks { None, Screen };
+
     // Lays the chart out on a surface of the widget's size times layoutScale
     // and maps that surface onto target.
-    void Render(QPainter& painter, const QRectF& target, double layoutScale) const;
+    void Render(QPainter& painter, const QRectF& target, double layoutScale, TMarks marks = TMarks::None) const;
+
+    // The day of the point nearest to pos, in the layout of the last paint;
+    // none outside the plot or before the chart was painted.
+    std::optional<TDateTime> DayAt(QPointF pos) const;
+    // The day read-out for a day of this chart.
+    QString Readout(TDateTime day) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,8 +89,23 @@ private:
     static TTextCache& LegendTexts();
     std::uint16_t LabelIndex(std::string_view label);
 
+    struct TPlot {
+        QRectF area;
+        double xMin = 0;
+        double xMax = 1;
+    };
+    TPlot RenderChart(QPainter& painter, const QRectF& target, double layoutScale, TMarks marks) const;
+    void DrawMarks(QPainter& painter, const TPlot& plot) const;
+
     std::array<TChartSeries, kCurveCount> m_series;
     int m_leftReserve = 0;
+    struct TDays {
+        TDateTime birthday;
+        TDateTime rangeStart;
+        TDateTime rangeLast;
+    };
+    std::optional<TDays> m_days;
+    std::optional<TPlot> m_paintedPlot; // of the last paint, in widget pixels
     // Distinct labels; a chart of day numbers holds 32 of them.
     std::deque<std::string> m_labelBytes;
     std::vector<QString> m_labelTexts;

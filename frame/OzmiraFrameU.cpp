@@ -12,6 +12,18 @@
 #include "ui_OzmiraFrameU.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QTemporaryFile>
+#include <QToolTip>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +33,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -107,6 +122,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     m_ui->setupUi(this);
     setFont(TahomaFont(11));
     setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true); // the day read-out follows the pointer
     for (QLabel* label : {m_ui->lblBirthDay, m_ui->lblName, m_ui->Label1}) {
         label->setFont(TahomaFont(12));
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -191,6 +207,7 @@ void TOzmiraFrame::Redraw(const QString& viewMonth, TDateTime birthday, int mont
     m_rangeLast = range.last;
     PaintPanel(true);
     FillCurves(*m_ui->Chart2, birthday, range.start, range.end);
+    m_ui->Chart2->SetDays(birthday, range.start, range.last);
     m_drawn = true;
     m_drawnBirthday = birthday;
     setVisible(AnySeriesActive(*m_ui->Chart2));
@@ -247,9 +264,11 @@ void TOzmiraFrame::Restore(const TFrameState& state)
     PaintPanel(m_drawn);
     if (m_drawn) {
         FillCurves(chart, m_drawnBirthday, m_rangeStart, m_rangeLast + 1);
+        chart.SetDays(m_drawnBirthday, m_rangeStart, m_rangeLast);
     } else {
         for (int i = 0; i < kCurveCount; ++i)
             chart.ClearSeries(i);
+        chart.ClearDays();
     }
     setVisible(state.shown);
 }
@@ -301,6 +320,50 @@ void TOzmiraFrame::updownChangingEx(int proposed) { Redraw(m_viewMonth, Birthday
 void TOzmiraFrame::FrameMouseDown() { setFocus(Qt::MouseFocusReason); }
 
 void TOzmiraFrame::Shape11MouseDown() { setFocus(Qt::MouseFocusReason); }
+
+bool TOzmiraFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        RunHandler([&] { ShowReadout(help->pos(), help->globalPos()); });
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TOzmiraFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    // Once shown, the read-out follows the pointer from day to day.
+    if (QToolTip::isVisible())
+        RunHandler([&] { ShowReadout(event->position().toPoint(), event->globalPosition().toPoint()); });
+    QWidget::mouseMoveEvent(event);
+}
+
+void TOzmiraFrame::ShowReadout(QPoint pos, QPoint globalPos)
+{
+    const TChartWidget& chart = *m_ui->Chart2;
+    std::optional<TDateTime> day;
+    if (!m_ui->pnlSetting->geometry().contains(pos))
+        day = chart.DayAt(chart.mapFrom(this, pos));
+    if (!day) {
+        m_readoutDay.reset();
+        QToolTip::hideText();
+        return;
+    }
+    if (day == m_readoutDay && QToolTip::isVisible())
+        return;
+    m_readoutDay = day;
+    QToolTip::showText(globalPos, chart.Readout(*day), this);
+}
+
+void TOzmiraFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_ui->pnlSetting->geometry().contains(event->pos()))
+        return;
+    QToolTip::hideText();
+    const std::unique_ptr<QMenu> menu = ExportMenu();
+    menu->exec(event->globalPos());
+}
 
 void TOzmiraFrame::mousePressEvent(QMouseEvent* event)
 {
@@ -423,4 +486,161 @@ void TOzmiraFrame::PrintChart(QPrinter& printer)
     }
     if (!painter.end())
         throw TOzmiraError("The printer could not finish the document");
+}
+
+namespace {
+
+enum TExportKind { kExportImage, kExportPdf, kExportCsv };
+
+[[noreturn]] void ThrowFileError(const QString& path, const QString& reason)
+{
+    throw TOzmiraError(QStringLiteral("无法保存文件 %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
+}
+
+// Writes a file whole: an existing one is replaced only once the new one
+// is complete.
+template <class Write>
+void WriteWhole(const QString& path, Write&& write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowFileError(path, file.errorString());
+    if (!write(file)) {
+        file.cancelWriting();
+        ThrowFileError(path, file.errorString().isEmpty() ? QStringLiteral("写入失败") : file.errorString());
+    }
+    if (!file.commit())
+        ThrowFileError(path, file.errorString());
+}
+
+QString& LastExportFolder()
+{
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+} // namespace
+
+QImage TOzmiraFrame::ChartImage(double scale) const
+{
+    const TChartWidget& chart = *m_ui->Chart2;
+    QImage image(chart.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    chart.Render(painter, QRectF(QPointF(0, 0), QSizeF(chart.size())), 1.0, TChartWidget::TMarks::Screen);
+    painter.end();
+    return image;
+}
+
+void TOzmiraFrame::SaveChartImage(const QString& path, double scale) const
+{
+    if (!(scale > 0 && scale <= 16))
+        throw TOzmiraError(QStringLiteral("缩放倍数须在 0 与 16 之间").toStdString());
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg")) {
+        const TChartWidget& chart = *m_ui->Chart2;
+        const QSizeF size = QSizeF(chart.size()) * scale;
+        WriteWhole(path, [&](QIODevice& device) {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&device);
+            svg.setSize(size.toSize());
+            svg.setViewBox(QRectF(QPointF(0, 0), size));
+            svg.setTitle(ProductInfo::kProductName + QStringLiteral(" - ") + PersonName());
+            QPainter painter;
+            if (!painter.begin(&svg))
+                return false;
+            chart.Render(painter, QRectF(QPointF(0, 0), size), 1.0, TChartWidget::TMarks::Screen);
+            return painter.end();
+        });
+    } else if (suffix == QLatin1String("png")) {
+        const QImage image = ChartImage(scale);
+        WriteWhole(path, [&](QIODevice& device) { return image.save(&device, "PNG"); });
+    } else {
+        throw TOzmiraError(QStringLiteral("图片只能保存为 PNG 或 SVG 文件: %1").arg(path).toStdString());
+    }
+}
+
+void TOzmiraFrame::SavePrintedPage(const QString& path)
+{
+    // The printer writes its file itself: it writes a file of its own beside
+    // the target, which then takes the target's place.
+    const QFileInfo target(path);
+    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.ozmira-XXXXXX.pdf"));
+    if (!partial.open())
+        ThrowFileError(path, partial.errorString());
+    partial.close();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(partial.fileName());
+    PrintChart(printer);
+    if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        ThrowFileError(path, QString::fromLocal8Bit(std::strerror(errno)));
+    partial.setAutoRemove(false);
+}
+
+void TOzmiraFrame::SaveValues(const QString& path) const
+{
+    const std::string csv = m_drawn ? ValuesCsv(m_drawnBirthday, m_rangeStart, m_rangeLast) : ValuesCsv(0, 1, 0);
+    WriteWhole(path, [&](QIODevice& device) {
+        return device.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+    });
+}
+
+std::unique_ptr<QMenu> TOzmiraFrame::ExportMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("mnuExport"));
+    connect(menu->addAction(QStringLiteral("复制图表")), &QAction::triggered, this,
+            [this] { RunHandler([this] { QGuiApplication::clipboard()->setImage(ChartImage(2)); }); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("图表另存为图片(PNG, SVG)...")), &QAction::triggered, this,
+            [this] { RunHandler([this] { SaveWithDialog(kExportImage); }); });
+    connect(menu->addAction(QStringLiteral("打印页另存为 PDF...")), &QAction::triggered, this,
+            [this] { RunHandler([this] { SaveWithDialog(kExportPdf); }); });
+    connect(menu->addAction(QStringLiteral("数值另存为 CSV...")), &QAction::triggered, this,
+            [this] { RunHandler([this] { SaveWithDialog(kExportCsv); }); });
+    return menu;
+}
+
+void TOzmiraFrame::SaveWithDialog(int kind)
+{
+    static const QString kPng = QStringLiteral("PNG 图片 (*.png)");
+    static const QString kSvg = QStringLiteral("SVG 图形 (*.svg)");
+    static const QString kPdf = QStringLiteral("PDF 文件 (*.pdf)");
+    static const QString kCsv = QStringLiteral("CSV 表格 (*.csv)");
+    QString stem = PersonName().trimmed();
+    stem.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    if (stem.isEmpty())
+        stem = ProductInfo::kProductName;
+    stem += QLatin1Char('-') + QString::fromStdString(FormatDate("yyyy.mm", m_rangeStart));
+
+    QString filter;
+    QString suffix;
+    switch (kind) {
+    case kExportImage: filter = kPng + QStringLiteral(";;") + kSvg; suffix = QStringLiteral("png"); break;
+    case kExportPdf: filter = kPdf; suffix = QStringLiteral("pdf"); break;
+    default: filter = kCsv; suffix = QStringLiteral("csv"); break;
+    }
+    QString chosenFilter;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
+                                                QDir(LastExportFolder()).filePath(stem + QLatin1Char('.') + suffix),
+                                                filter, &chosenFilter);
+    if (path.isEmpty())
+        return;
+    LastExportFolder() = QFileInfo(path).absolutePath();
+    QString typed = QFileInfo(path).suffix().toLower();
+    if (kind == kExportImage) {
+        if (typed != QLatin1String("png") && typed != QLatin1String("svg"))
+            path += chosenFilter == kSvg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    } else if (typed != suffix) {
+        path += QLatin1Char('.') + suffix;
+    }
+    const TWaitCursor waitCursor;
+    switch (kind) {
+    case kExportImage: SaveChartImage(path, 2); break;
+    case kExportPdf: SavePrintedPage(path); break;
+    default: SaveValues(path); break;
+    }
 }

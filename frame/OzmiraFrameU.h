@@ -4,6 +4,7 @@
 
 #include "Biorhythm.h"
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -11,9 +12,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+class QMenu;
 class QPrinter;
 class TChartWidget;
 namespace Ui {
@@ -102,6 +105,19 @@ public:
     // The controls that take the focus with Tab, in their order.
     std::vector<QWidget*> TabStops() const;
 
+    // Exports. Each throws TOzmiraError with the reason, and replaces an
+    // existing file only once the new one is complete.
+    // The chart as the screen shows it, scale times its size.
+    QImage ChartImage(double scale) const;
+    // PNG or SVG by the name's suffix.
+    void SaveChartImage(const QString& path, double scale) const;
+    // The printed page as a PDF file.
+    void SavePrintedPage(const QString& path);
+    // The values of the shown days as CSV.
+    void SaveValues(const QString& path) const;
+    // The chart's context menu: copy and the exports, each asking for a file.
+    std::unique_ptr<QMenu> ExportMenu();
+
     // The printer every frame prints on, with the choices of its dialog.
     static QPrinter& Printer();
 
@@ -109,7 +125,10 @@ public:
     static void SetPrintComposeFault(std::function<void()> fault);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +138,9 @@ private:
     void Shape11MouseDown();
     void btnPrintClick();
     void PaintPanel(bool drawn);
+    // The day read-out for the day under pos, as a tooltip.
+    void ShowReadout(QPoint pos, QPoint globalPos);
+    void SaveWithDialog(int kind);
     struct TPrintedPage;
     TPrintedPage ComposePage(QPrinter& printer) const;
     void DrawPage(QPainter& painter, const TPrintedPage& page) const;
@@ -129,4 +151,5 @@ private:
     QString m_viewMonth;
     bool m_drawn = false;
     TDateTime m_drawnBirthday = 0;
+    std::optional<TDateTime> m_readoutDay;
 };

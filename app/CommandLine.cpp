@@ -1,0 +1,297 @@
+#include "CommandLine.h"
+
+#include "Biorhythm.h"
+#include "DateRules.h"
+#include "DayReadout.h"
+#include "OzmiraError.h"
+#include "OzmiraFrameU.h"
+#include "ProductInfo.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kLeastMonths = 1;
+constexpr int kMostMonths = 101;
+
+// The toolkit's own options, which go on to the window: those that take a
+// value, and those that do not.
+const std::set<QString> kToolkitOptionsWithValue{
+    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("session"),        QStringLiteral("display"),
+    QStringLiteral("geometry"), QStringLiteral("style"),              QStringLiteral("stylesheet"),
+    QStringLiteral("title"),    QStringLiteral("name"),               QStringLiteral("visual"),
+    QStringLiteral("ncols"),    QStringLiteral("fontengine")};
+const std::set<QString> kToolkitFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                      QStringLiteral("sync"),    QStringLiteral("cmap")};
+const std::set<QString> kOwnActions{QStringLiteral("values"), QStringLiteral("export"), QStringLiteral("help"), QStringLiteral("help-all"),
+                                    QStringLiteral("version")};
+const std::set<QString> kOwnShortActions{QStringLiteral("-h"), QStringLiteral("-?"), QStringLiteral("-v")};
+
+void Print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+int UsageError(const QString& message)
+{
+    Print(stderr, QStringLiteral("ozmira: %1\n").arg(message));
+    return kUsageError;
+}
+
+// The name of an option without its dashes and any "=value".
+QString OptionName(const QString& argument)
+{
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.left(name.indexOf(QLatin1Char('=')));
+}
+
+enum class TMode { Window, CommandLine, UnknownOption };
+
+// Looks at the arguments before any parser does: the window takes the
+// toolkit's options and a file name, the command line everything else.
+TMode ModeOf(const QStringList& arguments, QString& unknown)
+{
+    bool ownAction = false;
+    unknown.clear();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-"))
+            continue;
+        const QString name = OptionName(argument);
+        if (kOwnShortActions.count(argument) || (argument.startsWith(QLatin1String("--")) && kOwnActions.count(name)))
+            ownAction = true;
+        else if (kToolkitOptionsWithValue.count(name)) {
+            if (!argument.contains(QLatin1Char('=')))
+                ++i; // its value
+        } else if (!kToolkitFlags.count(name) && unknown.isEmpty())
+            unknown = argument;
+    }
+    if (ownAction)
+        return TMode::CommandLine;
+    return unknown.isEmpty() ? TMode::Window : TMode::UnknownOption;
+}
+
+// Display width in a terminal: the Chinese characters take two columns.
+int DisplayWidth(const QString& text)
+{
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+QString PadRight(const QString& text, int width)
+{
+    return text + QString(std::max(0, width - DisplayWidth(text)), QLatin1Char(' '));
+}
+
+QString PadLeft(const QString& text, int width)
+{
+    return QString(std::max(0, width - DisplayWidth(text)), QLatin1Char(' ')) + text;
+}
+
+QString ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
+{
+    static const char* const kCurveNames[kCurveCount] = {"体力", "情绪", "智力", "综合"};
+    QString table = PadRight(QStringLiteral("日期"), 12) + PadRight(QStringLiteral("星期"), 8)
+        + PadLeft(QStringLiteral("天数"), 7);
+    for (const char* name : kCurveNames)
+        table += PadLeft(QString::fromUtf8(name), 7);
+    table += QStringLiteral("  临界日\n");
+    for (TDateTime day = start; day <= last; day += 1) {
+        const TDayValues v = DayValues(birthday, day);
+        table += PadRight(QString::fromStdString(FormatDate("yyyy.mm.dd", day)), 12) + PadRight(WeekdayName(day), 8)
+            + PadLeft(QString::number(v.age), 7);
+        for (double value : v.values)
+            table += PadLeft(SignedPercent(value), 7);
+        QStringList critical;
+        for (int c = 0; c < 3; ++c)
+            if (v.critical[c])
+                critical << QString::fromUtf8(kCurveNames[c]);
+        if (!critical.isEmpty())
+            table += QStringLiteral("  ") + critical.join(QLatin1Char(' '));
+        table += QLatin1Char('\n');
+    }
+    return table;
+}
+
+struct TRequest {
+    TDateTime birthday = 0;
+    QString viewMonth;
+    int months = 1;
+    TChartRange range{};
+};
+
+// The birthday, first month and months of --values and --export, read by
+// the program's own date rules; an error text when they do not read.
+QString ReadRequest(const QCommandLineParser& parser, const QString& birthdayText, TRequest& request)
+{
+    const std::optional<TDateTime> birthday = ParseDate(birthdayText.toStdString());
+    if (!birthday)
+        return QStringLiteral("生日 '%1' 不是日期 (yyyy.mm.dd)").arg(birthdayText);
+    request.birthday = *birthday;
+    request.viewMonth = parser.isSet(QStringLiteral("from"))
+        ? parser.value(QStringLiteral("from"))
+        : QString::fromStdString(FormatDate("yyyy.mm", CurrentDate()));
+    if (parser.isSet(QStringLiteral("months"))) {
+        bool ok = false;
+        request.months = parser.value(QStringLiteral("months")).toInt(&ok);
+        if (!ok || request.months < kLeastMonths || request.months > kMostMonths)
+            return QStringLiteral("月数须是 %1 至 %2 之间的整数: '%3'")
+                .arg(kLeastMonths)
+                .arg(kMostMonths)
+                .arg(parser.value(QStringLiteral("months")));
+    }
+    if (request.viewMonth.size() != 7)
+        return QStringLiteral("起始月须写作 yyyy.mm: '%1'").arg(request.viewMonth);
+    try {
+        request.range = ComputeChartRange(request.viewMonth.toStdString(), request.months);
+    } catch (const TOzmiraError& error) {
+        return QStringLiteral("起始月 '%1' 不可用: %2").arg(request.viewMonth, QString::fromUtf8(error.what()));
+    }
+    return {};
+}
+
+int WriteValues(const TRequest& request, bool csv)
+{
+    const QByteArray bytes = csv
+        ? QByteArray::fromStdString(ValuesCsv(request.birthday, request.range.start, request.range.last))
+        : ValuesTable(request.birthday, request.range.start, request.range.last).toUtf8();
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout)
+            == static_cast<std::size_t>(bytes.size())
+        && std::fflush(stdout) == 0;
+    if (!written) {
+        Print(stderr, QStringLiteral("ozmira: 无法写出数值\n"));
+        return 1;
+    }
+    return 0;
+}
+
+int Export(const QString& path, const QString& name, double scale, const TRequest& request)
+{
+    try {
+        TOzmiraFrame frame;
+        TFrameState state = TFrameState::Default();
+        state.name = name;
+        state.birthday = request.birthday;
+        state.viewMonth = request.viewMonth;
+        state.months = std::min(request.months, 100);
+        frame.Restore(state);
+        frame.Redraw(request.viewMonth, request.birthday, request.months);
+        if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+            frame.SavePrintedPage(path);
+        else
+            frame.SaveChartImage(path, scale);
+    } catch (const std::exception& error) {
+        Print(stderr, QStringLiteral("ozmira: %1\n").arg(QString::fromUtf8(error.what())));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<int> RunCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString unknown;
+    switch (ModeOf(arguments, unknown)) {
+    case TMode::Window:
+        return std::nullopt;
+    case TMode::UnknownOption:
+        return UsageError(QStringLiteral("未知选项 '%1' (ozmira --help 列出全部选项)").arg(unknown));
+    case TMode::CommandLine:
+        break;
+    }
+
+    // The chart is drawn without a screen, whatever the session offers; the
+    // rest needs no more than the core.
+    std::unique_ptr<QCoreApplication> application;
+    if (arguments.contains(QStringLiteral("--export"))
+        || !arguments.filter(QRegularExpression(QStringLiteral("^--export="))).isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(ProductInfo::kProductName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(OZMIRA_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("生物节律曲线。不带选项时打开窗口; 给出一个文件时显示其中的人员列表。"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {QStringLiteral("values"), QStringLiteral("列出生日为 BIRTHDAY 的人每天的节律值。"), QStringLiteral("BIRTHDAY")},
+        {QStringLiteral("export"), QStringLiteral("把图表写入 FILE (.png, .svg 或 .pdf; PDF 即打印页), 生日在选项后给出。"),
+         QStringLiteral("FILE")},
+        {QStringLiteral("from"), QStringLiteral("起始月, 默认为本月。"), QStringLiteral("yyyy.mm")},
+        {QStringLiteral("months"), QStringLiteral("月数, 1 至 101, 默认为 1。"), QStringLiteral("N")},
+        {QStringLiteral("csv"), QStringLiteral("以 CSV 列出数值 (UTF-8, 含表头, 全精度)。")},
+        {QStringLiteral("name"), QStringLiteral("图表上的姓名 (--export)。"), QStringLiteral("NAME")},
+        {QStringLiteral("scale"), QStringLiteral("PNG 与 SVG 的放大倍数, 默认为 2。"), QStringLiteral("F")},
+    });
+    parser.addPositionalArgument(QStringLiteral("BIRTHDAY"), QStringLiteral("--export 图表的生日 (yyyy.mm.dd)。"),
+                                 QStringLiteral("[BIRTHDAY]"));
+    if (!parser.parse(QCoreApplication::arguments()))
+        return UsageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        parser.showHelp(0); // exits
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        Print(stdout, QStringLiteral("%1 %2\n").arg(ProductInfo::kProductName, QStringLiteral(OZMIRA_VERSION)));
+        return 0;
+    }
+
+    const bool values = parser.isSet(QStringLiteral("values"));
+    const bool exporting = parser.isSet(QStringLiteral("export"));
+    if (values && exporting)
+        return UsageError(QStringLiteral("--values 与 --export 只能选一个"));
+    const QStringList positional = parser.positionalArguments();
+    TRequest request;
+    if (values) {
+        if (!positional.isEmpty())
+            return UsageError(QStringLiteral("多余的参数 '%1'").arg(positional.front()));
+        if (parser.isSet(QStringLiteral("name")) || parser.isSet(QStringLiteral("scale")))
+            return UsageError(QStringLiteral("--name 与 --scale 只用于 --export"));
+        if (const QString error = ReadRequest(parser, parser.value(QStringLiteral("values")), request); !error.isEmpty())
+            return UsageError(error);
+        return WriteValues(request, parser.isSet(QStringLiteral("csv")));
+    }
+
+    if (positional.size() != 1)
+        return UsageError(positional.isEmpty() ? QStringLiteral("--export 需要一个生日")
+                                               : QStringLiteral("多余的参数 '%1'").arg(positional[1]));
+    if (parser.isSet(QStringLiteral("csv")))
+        return UsageError(QStringLiteral("--csv 只用于 --values"));
+    const QString path = parser.value(QStringLiteral("export"));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
+        return UsageError(QStringLiteral("图表文件须以 .png, .svg 或 .pdf 结尾: '%1'").arg(path));
+    double scale = 2;
+    if (parser.isSet(QStringLiteral("scale"))) {
+        bool ok = false;
+        scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || !(scale > 0 && scale <= 16))
+            return UsageError(QStringLiteral("放大倍数须大于 0, 至多 16: '%1'").arg(parser.value(QStringLiteral("scale"))));
+    }
+    if (const QString error = ReadRequest(parser, positional.front(), request); !error.isEmpty())
+        return UsageError(error);
+    return Export(path, parser.value(QStringLiteral("name")), scale, request);
+}
