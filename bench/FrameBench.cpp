@@ -1,9 +1,15 @@
 #include "ChartWidget.h"
+#include "DayReadout.h"
 #include "OzmiraFrameU.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
 
 #include <benchmark/benchmark.h>
 
@@ -56,5 +62,90 @@ void BM_FrameMemory101Months(benchmark::State& state)
     state.counters["bytes_per_frame"] = perFrame;
 }
 BENCHMARK(BM_FrameMemory101Months)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The same without the screen's marks (today line, critical days): what
+// they add is the difference.
+void BM_RedrawAndPaintWithoutMarks101Months(benchmark::State& state)
+{
+    const auto frame = FrameForMonths(101);
+    QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
+        frame->Chart().ClearDays();
+        frame->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RedrawAndPaintWithoutMarks101Months)->Unit(benchmark::kMillisecond);
+
+void BM_ReadoutText(benchmark::State& state)
+{
+    const TDateTime birthday = MakeDate(1984, 5, 17);
+    TDateTime day = MakeDate(2024, 12, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DayReadout(birthday, day));
+        day = day + 1 > MakeDate(2033, 5, 1) ? MakeDate(2024, 12, 1) : day + 1;
+    }
+}
+BENCHMARK(BM_ReadoutText)->Unit(benchmark::kMicrosecond);
+
+class TPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// One step of the pointer along a shown 101-month chart with the read-out
+// up: the tooltip follows, the chart is not painted again.
+void BM_HoverStep101Months(benchmark::State& state)
+{
+    const auto frame = FrameForMonths(101);
+    frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
+    frame->show();
+    QApplication::processEvents();
+    TPaintCounter counter;
+    frame->Chart().installEventFilter(&counter);
+    const int y = frame->height() / 2;
+    int x = 100;
+    const QPoint start(x, y);
+    QHelpEvent help(QEvent::ToolTip, start, frame->mapToGlobal(start));
+    QApplication::sendEvent(frame.get(), &help);
+    for (auto _ : state) {
+        x = x + 3 > frame->width() - 10 ? 100 : x + 3;
+        QTest::mouseMove(frame.get(), QPoint(x, y));
+        QApplication::processEvents();
+    }
+    state.counters["chart_paints"] = counter.paints;
+    state.counters["tooltip_shown"] = QToolTip::isVisible();
+}
+BENCHMARK(BM_HoverStep101Months)->Unit(benchmark::kMillisecond);
+
+void Export(benchmark::State& state, const char* name)
+{
+    const auto frame = FrameForMonths(101);
+    frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    for (auto _ : state) {
+        if (path.endsWith(QLatin1String(".pdf")))
+            frame->SavePrintedPage(path);
+        else
+            frame->SaveChartImage(path, 2);
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK_CAPTURE(Export, png_101_months, "chart.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Export, svg_101_months, "chart.svg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Export, pdf_101_months, "page.pdf")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "Biorhythm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The program as a script runs it: no display, no platform chosen.
+TRun RunOzmira(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    const QTemporaryDir runtime; // a session's private folder, as a desktop gives one
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(OZMIRA_PROGRAM), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(CommandLine, ValuesAsATableAndAsCsv)
+{
+    const TRun table = RunOzmira({QStringLiteral("--values"), QStringLiteral("2000.1.1"), QStringLiteral("--from"),
+                            QStringLiteral("2000.01")});
+    ASSERT_EQ(table.status, 0) << table.err.toStdString();
+    const QStringList lines = table.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 32); // a header and the 31 days of January
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("日期")));
+    EXPECT_EQ(lines[1].simplified(), QStringLiteral("2000.01.01 星期六 0 0% 0% 0% 0% 体力 情绪 智力"));
+    EXPECT_EQ(lines[8].simplified(), QStringLiteral("2000.01.08 星期六 7 +94% +100% +97% +97%"));
+
+    const TRun csv = RunOzmira({QStringLiteral("--values"), QStringLiteral("1980.5.3"), QStringLiteral("--from"),
+                          QStringLiteral("2024.02"), QStringLiteral("--months"), QStringLiteral("101"),
+                          QStringLiteral("--csv")});
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    const TDateTime start = MakeDate(2024, 2, 1);
+    EXPECT_EQ(csv.out.toStdString(), ValuesCsv(MakeDate(1980, 5, 3), start, AddMonths(start, 101) - 1));
+    EXPECT_TRUE(csv.err.isEmpty()) << csv.err.toStdString();
+}
+
+TEST(CommandLine, ChartsWrittenWithoutADisplay)
+{
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("chart.png"));
+    const QString svg = folder.filePath(QStringLiteral("chart.svg"));
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    const QStringList person{QStringLiteral("1985.6.15"), QStringLiteral("--from"), QStringLiteral("2005.12")};
+    ASSERT_EQ(RunOzmira(QStringList{QStringLiteral("--export"), png, QStringLiteral("--scale"), QStringLiteral("3")} + person)
+                  .status,
+              0);
+    EXPECT_EQ(QImage(png).size(), QSize(599 * 3, 202 * 3));
+    ASSERT_EQ(RunOzmira(QStringList{QStringLiteral("--export"), svg} + person).status, 0);
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&svgFile);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError());
+
+    const TRun page = RunOzmira(QStringList{QStringLiteral("--export"), pdf, QStringLiteral("--name"), QStringLiteral("X")}
+                          + person);
+    ASSERT_EQ(page.status, 0) << page.err.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QString read = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    read.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(read.contains(QStringLiteral("姓名:X生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
+}
+
+TEST(CommandLine, HelpVersionAndUsageErrors)
+{
+    const TRun help = RunOzmira({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--values")));
+    const TRun version = RunOzmira({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("Ozmira 3.0\n"));
+
+    const QList<QStringList> wrong{
+        {QStringLiteral("--values"), QStringLiteral("1980.13.1")},
+        {QStringLiteral("--values")},
+        {QStringLiteral("--values"), QStringLiteral("1980.1.1"), QStringLiteral("--months"), QStringLiteral("0")},
+        {QStringLiteral("--values"), QStringLiteral("1980.1.1"), QStringLiteral("--months"), QStringLiteral("x")},
+        {QStringLiteral("--values"), QStringLiteral("1980.1.1"), QStringLiteral("--from"), QStringLiteral("2024.13")},
+        {QStringLiteral("--values"), QStringLiteral("1980.1.1"), QStringLiteral("--from"), QStringLiteral("abcd.01")},
+        {QStringLiteral("--values"), QStringLiteral("1980.1.1"), QStringLiteral("extra")},
+        {QStringLiteral("--values"), QStringLiteral("1980.1.1"), QStringLiteral("--frob")},
+        {QStringLiteral("--export"), QStringLiteral("chart.gif"), QStringLiteral("1980.1.1")},
+        {QStringLiteral("--export"), QStringLiteral("chart.png")},
+        {QStringLiteral("--export"), QStringLiteral("chart.png"), QStringLiteral("1980.1.1"), QStringLiteral("--csv")},
+        {QStringLiteral("--frob")},
+    };
+    for (const QStringList& arguments : wrong) {
+        const TRun run = RunOzmira(arguments);
+        const std::string shown = arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_TRUE(run.out.isEmpty()) << shown;
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << shown << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("ozmira: "))) << shown;
+    }
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "ChartWidget.h"
+#include "DayReadout.h"
+#include "FixedClock.h"
+#include "OzmiraError.h"
+#include "OzmiraFrameU.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QColor kToday(200, 0, 200);
+const QColor kDoubleCritical(160, 0, 0);
+
+std::unique_ptr<TOzmiraFrame> Person(const QString& name, TDateTime birthday, const char* viewMonth)
+{
+    return std::unique_ptr<TOzmiraFrame>(
+        TOzmiraFrame::CreateForPerson(nullptr, name, birthday, QString::fromUtf8(viewMonth)));
+}
+
+int PixelsOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb();
+    return count;
+}
+
+QImage Rendered(const TChartWidget& chart, TChartWidget::TMarks marks)
+{
+    QImage image(chart.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    chart.Render(painter, QRectF(image.rect()), 1.0, marks);
+    return image;
+}
+
+TEST(DayReadout, TellsTheDayOfTheWorkedExample)
+{
+    const TDateTime birthday = MakeDate(2000, 1, 1);
+    EXPECT_EQ(DayReadout(birthday, MakeDate(2000, 1, 8)),
+              QStringLiteral("2000.01.08 星期六\n农历己卯年腊月初二\n出生后第 7 天\n"
+                             "体力 +94%\n情绪 +100%\n智力 +97%\n综合 +97%"));
+    EXPECT_EQ(DayReadout(birthday, birthday),
+              QStringLiteral("2000.01.01 星期六\n农历己卯年冬月廿五\n出生当天\n"
+                             "体力 0%  临界日\n情绪 0%  临界日\n智力 0%  临界日\n综合 0%\n三重临界日"));
+    // Day 24 of the example: physical crosses zero, the others are low.
+    EXPECT_EQ(DayReadout(birthday, MakeDate(2000, 1, 24)).section(QLatin1Char('\n'), 3),
+              QStringLiteral("体力 0%  临界日\n情绪 -90%\n智力 -95%\n综合 -62%"));
+    EXPECT_EQ(DayReadout(birthday, MakeDate(1999, 12, 22)).section(QLatin1Char('\n'), 0, 2),
+              QStringLiteral("1999.12.22 星期三\n农历己卯年冬月十五\n出生前 10 天"));
+    // Outside the lunar table the lunar line is left out.
+    EXPECT_EQ(DayReadout(MakeDate(1, 1, 1), MakeDate(1, 1, 2)).section(QLatin1Char('\n'), 0, 1),
+              QStringLiteral("0001.01.02 星期二\n出生后第 1 天"));
+}
+
+TEST(ChartMarks, TodayLineOnlyWhileTheRangeHoldsTodayAndNeverOnPaper)
+{
+    const auto frame = Person(QStringLiteral("X"), MakeDate(1985, 6, 15), "2025.06");
+    const TChartWidget& chart = frame->Chart();
+    {
+        const TFixedClock clock({2025, 6, 15, 10, 0, 0, 0});
+        EXPECT_GT(PixelsOf(Rendered(chart, TChartWidget::TMarks::Screen), kToday), 50);
+        EXPECT_EQ(PixelsOf(Rendered(chart, TChartWidget::TMarks::None), kToday), 0);
+    }
+    for (const TLocalTime& outside : {TLocalTime{2025, 7, 1, 0, 0, 0, 0}, TLocalTime{2025, 5, 31, 23, 0, 0, 0}}) {
+        const TFixedClock clock(outside);
+        EXPECT_EQ(PixelsOf(Rendered(chart, TChartWidget::TMarks::Screen), kToday), 0) << outside.month;
+    }
+}
+
+TEST(ChartMarks, DoubleCriticalDaysOnScreenOnly)
+{
+    // 2000.01.01 is critical for all three cycles of a person born that day.
+    const auto frame = Person(QStringLiteral("X"), MakeDate(2000, 1, 1), "2000.01");
+    EXPECT_GT(PixelsOf(Rendered(frame->Chart(), TChartWidget::TMarks::Screen), kDoubleCritical), 10);
+    EXPECT_EQ(PixelsOf(Rendered(frame->Chart(), TChartWidget::TMarks::None), kDoubleCritical), 0);
+}
+
+// Counts the chart's paints.
+class TPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(DayReadoutOnHover, FollowsThePointerWithoutRepaintingTheChart)
+{
+    const TFixedClock clock({2025, 6, 15, 10, 0, 0, 0});
+    const auto frame = Person(QStringLiteral("X"), MakeDate(1985, 6, 15), "2025.06");
+    frame->Redraw(frame->ViewMonth(), frame->Birthday(), 101);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QApplication::processEvents();
+    TChartWidget& chart = frame->Chart();
+    TPaintCounter counter;
+    chart.installEventFilter(&counter);
+
+    QStringList texts;
+    const int y = chart.height() / 2;
+    for (int x = 150; x < chart.width() - 10; x += 7) {
+        const QPoint pos(x, y);
+        QHelpEvent help(QEvent::ToolTip, pos, frame->mapToGlobal(pos));
+        QApplication::sendEvent(frame.get(), &help);
+        QTest::mouseMove(frame.get(), pos);
+        QApplication::processEvents();
+        if (QToolTip::isVisible() && (texts.isEmpty() || texts.back() != QToolTip::text()))
+            texts << QToolTip::text();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_GT(texts.size(), 50); // a new day every few pixels
+    QStringList days;
+    for (const QString& text : texts)
+        days << text.left(10);
+    EXPECT_TRUE(std::is_sorted(days.begin(), days.end())) << days.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(days.front(), QStringLiteral("2025.06.01"));
+    EXPECT_LE(days.back(), QStringLiteral("2033.11.01"));
+
+    // Over the settings panel there is none.
+    const QPoint panel(10, 10);
+    QHelpEvent help(QEvent::ToolTip, panel, frame->mapToGlobal(panel));
+    QApplication::sendEvent(frame.get(), &help);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+class ChartExportTest : public ::testing::Test {
+protected:
+    ChartExportTest()
+        : m_clock({2025, 6, 15, 10, 0, 0, 0})
+        , frame(Person(QStringLiteral("张三"), MakeDate(1985, 6, 15), "2005.12"))
+    {
+    }
+    QString Path(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
+    QStringList Entries() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+    TFixedClock m_clock;
+    QTemporaryDir m_folder;
+
+protected:
+    std::unique_ptr<TOzmiraFrame> frame;
+};
+
+QString PdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+TEST_F(ChartExportTest, EachFormatReadsBack)
+{
+    frame->SaveChartImage(Path("chart.png"), 2);
+    const QImage png(Path("chart.png"));
+    EXPECT_EQ(png.size(), frame->Chart().size() * 2);
+
+    frame->SaveChartImage(Path("chart.svg"), 1.5);
+    QFile svgFile(Path("chart.svg"));
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader svg(&svgFile);
+    bool root = false;
+    while (!svg.atEnd())
+        if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("svg"))
+            root = true;
+    EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    EXPECT_TRUE(root);
+
+    frame->SavePrintedPage(Path("page.pdf"));
+    EXPECT_TRUE(PdfText(Path("page.pdf")).contains(QStringLiteral("姓名:张三生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
+
+    frame->SaveValues(Path("values.csv"));
+    QFile csv(Path("values.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(),
+              ValuesCsv(MakeDate(1985, 6, 15), MakeDate(2005, 12, 1), MakeDate(2005, 12, 31)));
+
+    EXPECT_EQ(Entries().size(), 4) << Entries().join(QLatin1Char(' ')).toStdString(); // nothing left over
+}
+
+TEST_F(ChartExportTest, AFailedExportLeavesTheOldFile)
+{
+    for (const char* name : {"page.pdf", "chart.gif"}) {
+        QFile old(Path(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    TOzmiraFrame::SetPrintComposeFault([] { throw TOzmiraError("fault while composing"); });
+    EXPECT_THROW(frame->SavePrintedPage(Path("page.pdf")), TOzmiraError);
+    TOzmiraFrame::SetPrintComposeFault({});
+    EXPECT_THROW(frame->SaveChartImage(Path("chart.gif"), 2), TOzmiraError);
+    EXPECT_THROW(frame->SaveChartImage(Path("missing/chart.png"), 2), TOzmiraError);
+    for (const char* name : {"page.pdf", "chart.gif"}) {
+        QFile old(Path(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old") << name;
+    }
+    EXPECT_EQ(Entries().size(), 2) << Entries().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ChartExportTest, TheMenuCopiesTheChart)
+{
+    const std::unique_ptr<QMenu> menu = frame->ExportMenu();
+    ASSERT_EQ(menu->actions().size(), 5); // copy, a separator, three exports
+    menu->actions().front()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), frame->Chart().size() * 2);
+}
+
+} // namespace
