@@ -2,19 +2,18 @@
 
 #include "Biorhythm.h"
 #include "DateRules.h"
-#include "DayReadout.h"
 #include "OzmiraError.h"
-#include "OzmiraFrameU.h"
 #include "ProductInfo.h"
+#include "WindowModule.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
-#include <memory>
+#include <string>
 #include <set>
 
 namespace {
@@ -86,46 +85,42 @@ TMode ModeOf(const QStringList& arguments, QString& unknown)
     return unknown.isEmpty() ? TMode::Window : TMode::UnknownOption;
 }
 
-// Display width in a terminal: the Chinese characters take two columns.
-int DisplayWidth(const QString& text)
-{
-    int width = 0;
-    for (const QChar c : text)
-        width += c.unicode() >= 0x1100 ? 2 : 1;
-    return width;
-}
-
-QString PadRight(const QString& text, int width)
-{
-    return text + QString(std::max(0, width - DisplayWidth(text)), QLatin1Char(' '));
-}
-
-QString PadLeft(const QString& text, int width)
-{
-    return QString(std::max(0, width - DisplayWidth(text)), QLatin1Char(' ')) + text;
-}
-
-QString ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
+// The values as a table for a terminal, columns aligned with the Chinese
+// names taking two columns each. Written byte by byte: a script may ask for
+// thousands of days, and the process should cost little more than starting.
+std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
 {
     static const char* const kCurveNames[kCurveCount] = {"体力", "情绪", "智力", "综合"};
-    QString table = PadRight(QStringLiteral("日期"), 12) + PadRight(QStringLiteral("星期"), 8)
-        + PadLeft(QStringLiteral("天数"), 7);
-    for (const char* name : kCurveNames)
-        table += PadLeft(QString::fromUtf8(name), 7);
-    table += QStringLiteral("  临界日\n");
+    static const char* const kWeekdays[7] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    std::string table = "日期        星期       天数   体力   情绪   智力   综合  临界日\n";
+    if (last >= start)
+        table.reserve(table.size() + static_cast<std::size_t>(last - start + 1) * 72);
+    char cell[64];
     for (TDateTime day = start; day <= last; day += 1) {
         const TDayValues v = DayValues(birthday, day);
-        table += PadRight(QString::fromStdString(FormatDate("yyyy.mm.dd", day)), 12) + PadRight(WeekdayName(day), 8)
-            + PadLeft(QString::number(v.age), 7);
-        for (double value : v.values)
-            table += PadLeft(SignedPercent(value), 7);
-        QStringList critical;
+        const TDateParts date = SplitDate(day);
+        const auto number = static_cast<long long>(std::floor(day));
+        std::snprintf(cell, sizeof cell, "%04d.%02d.%02d  %s  %7lld", date.year, date.month, date.day,
+                      kWeekdays[((number + 6) % 7 + 7) % 7], static_cast<long long>(v.age));
+        table += cell;
+        for (double value : v.values) {
+            const long percent = std::lround(value * 100);
+            char text[16];
+            if (percent == 0)
+                std::snprintf(text, sizeof text, "0%%");
+            else
+                std::snprintf(text, sizeof text, "%+ld%%", percent);
+            std::snprintf(cell, sizeof cell, "%7s", text);
+            table += cell;
+        }
+        const char* separator = "  ";
         for (int c = 0; c < 3; ++c)
-            if (v.critical[c])
-                critical << QString::fromUtf8(kCurveNames[c]);
-        if (!critical.isEmpty())
-            table += QStringLiteral("  ") + critical.join(QLatin1Char(' '));
-        table += QLatin1Char('\n');
+            if (v.critical[c]) {
+                table += separator;
+                table += kCurveNames[c];
+                separator = " ";
+            }
+        table += '\n';
     }
     return table;
 }
@@ -169,36 +164,12 @@ QString ReadRequest(const QCommandLineParser& parser, const QString& birthdayTex
 
 int WriteValues(const TRequest& request, bool csv)
 {
-    const QByteArray bytes = csv
-        ? QByteArray::fromStdString(ValuesCsv(request.birthday, request.range.start, request.range.last))
-        : ValuesTable(request.birthday, request.range.start, request.range.last).toUtf8();
-    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout)
-            == static_cast<std::size_t>(bytes.size())
+    const std::string bytes = csv ? ValuesCsv(request.birthday, request.range.start, request.range.last)
+                                  : ValuesTable(request.birthday, request.range.start, request.range.last);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()
         && std::fflush(stdout) == 0;
     if (!written) {
         Print(stderr, QStringLiteral("ozmira: 无法写出数值\n"));
-        return 1;
-    }
-    return 0;
-}
-
-int Export(const QString& path, const QString& name, double scale, const TRequest& request)
-{
-    try {
-        TOzmiraFrame frame;
-        TFrameState state = TFrameState::Default();
-        state.name = name;
-        state.birthday = request.birthday;
-        state.viewMonth = request.viewMonth;
-        state.months = std::min(request.months, 100);
-        frame.Restore(state);
-        frame.Redraw(request.viewMonth, request.birthday, request.months);
-        if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-            frame.SavePrintedPage(path);
-        else
-            frame.SaveChartImage(path, scale);
-    } catch (const std::exception& error) {
-        Print(stderr, QStringLiteral("ozmira: %1\n").arg(QString::fromUtf8(error.what())));
         return 1;
     }
     return 0;
@@ -221,16 +192,6 @@ std::optional<int> RunCommandLine(int argc, char* argv[])
         break;
     }
 
-    // The chart is drawn without a screen, whatever the session offers; the
-    // rest needs no more than the core.
-    std::unique_ptr<QCoreApplication> application;
-    if (arguments.contains(QStringLiteral("--export"))
-        || !arguments.filter(QRegularExpression(QStringLiteral("^--export="))).isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    }
     QCoreApplication::setApplicationName(ProductInfo::kProductName);
     QCoreApplication::setApplicationVersion(QStringLiteral(OZMIRA_VERSION));
     QCommandLineParser parser;
@@ -249,10 +210,11 @@ std::optional<int> RunCommandLine(int argc, char* argv[])
     });
     parser.addPositionalArgument(QStringLiteral("BIRTHDAY"), QStringLiteral("--export 图表的生日 (yyyy.mm.dd)。"),
                                  QStringLiteral("[BIRTHDAY]"));
-    if (!parser.parse(QCoreApplication::arguments()))
+    if (!parser.parse(arguments))
         return UsageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        parser.showHelp(0); // exits
+        const QCoreApplication application(argc, argv); // names the program in the usage line
+        parser.showHelp(0);                             // exits
     }
     if (parser.isSet(QStringLiteral("version"))) {
         Print(stdout, QStringLiteral("%1 %2\n").arg(ProductInfo::kProductName, QStringLiteral(OZMIRA_VERSION)));
@@ -293,5 +255,9 @@ std::optional<int> RunCommandLine(int argc, char* argv[])
     }
     if (const QString error = ReadRequest(parser, positional.front(), request); !error.isEmpty())
         return UsageError(error);
-    return Export(path, parser.value(QStringLiteral("name")), scale, request);
+    const auto exportChart = reinterpret_cast<TOzmiraExportChart>(WindowModuleFunction("OzmiraExportChart"));
+    if (!exportChart)
+        return 1;
+    return exportChart(argc, argv, path.toUtf8().constData(), parser.value(QStringLiteral("name")).toUtf8().constData(),
+                       scale, request.birthday, request.viewMonth.toUtf8().constData(), request.months);
 }

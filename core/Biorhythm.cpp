@@ -203,6 +203,8 @@ std::string ValuesCsv(TDateTime birthday, TDateTime start, TDateTime last)
 {
     std::string csv = "date,day_of_life,physical,emotional,intellectual,composite,"
                       "critical_physical,critical_emotional,critical_intellectual\r\n";
+    if (last >= start)
+        csv.reserve(csv.size() + static_cast<std::size_t>(last - start + 1) * 112);
     char number[32];
     const auto append = [&](double value) {
         // The shortest text that reads back as the same double.
@@ -213,7 +215,8 @@ std::string ValuesCsv(TDateTime birthday, TDateTime start, TDateTime last)
     for (TDateTime day = start; day <= last; day += 1) {
         const TDayValues v = DayValues(birthday, day);
         csv += FormatDate("yyyy.mm.dd", day);
-        csv += ',' + std::to_string(v.age);
+        csv.push_back(',');
+        csv.append(number, std::to_chars(number, number + sizeof number, v.age).ptr);
         for (double value : v.values)
             append(value);
         for (bool critical : v.critical)
