@@ -4,12 +4,15 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -467,6 +470,31 @@ TChartWidget::TPlot TChartWidget::RenderChart(QPainter& painter, const QRectF& t
     return plot;
 }
 
+namespace {
+
+// The dot of a day critical for several cycles, drawn smooth once per size
+// and pixel ratio: smooth circles cost more than the rest of the marks.
+const QImage& CriticalDot(double radius, double ratio)
+{
+    static std::map<std::pair<double, double>, QImage> dots;
+    QImage& dot = dots[{radius, ratio}];
+    if (dot.isNull()) {
+        const int side = static_cast<int>(std::ceil((2 * radius + 2) * ratio));
+        dot = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        dot.setDevicePixelRatio(ratio);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(QColor(160, 0, 0));
+        const double centre = side / ratio / 2;
+        painter.drawEllipse(QPointF(centre, centre), radius, radius);
+    }
+    return dot;
+}
+
+} // namespace
+
 void TChartWidget::DrawMarks(QPainter& painter, const TPlot& plot) const
 {
     if (!m_days)
@@ -504,10 +532,8 @@ void TChartWidget::DrawMarks(QPainter& painter, const TPlot& plot) const
     }
 
     // A day critical for two or three shown cycles: a dot on the zero line,
-    // larger for three.
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(QColor(160, 0, 0));
+    // larger for three, drawn from a picture made once.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double firstDay = std::max(0.0, std::ceil(ageMin));
     for (double age = firstDay; age <= ageMax; ++age) {
         const auto whole = static_cast<std::int64_t>(age);
@@ -516,8 +542,9 @@ void TChartWidget::DrawMarks(QPainter& painter, const TPlot& plot) const
             count += m_series[c].active && IsCriticalAge(whole, kCurvePeriods[c]);
         if (count < 2)
             continue;
-        const double radius = count == 3 ? 4.5 : 3.0;
-        painter.drawEllipse(QPointF(X(age - firstAge + 1), zeroY), radius, radius);
+        const QImage& dot = CriticalDot(count == 3 ? 4.5 : 3.0, ratio);
+        const QSizeF size = dot.deviceIndependentSize();
+        painter.drawImage(QPointF(X(age - firstAge + 1) - size.width() / 2, zeroY - size.height() / 2), dot);
     }
 
     // Today: a thin line while the range holds it.
