@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Biorhythm.h"
+#include "CurveNames.h"
 #include "DateRules.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
@@ -34,8 +35,8 @@ const std::set<QString> kToolkitOptionsWithValue{
 const std::set<QString> kToolkitFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                       QStringLiteral("nograb"),  QStringLiteral("dograb"),
                                       QStringLiteral("sync"),    QStringLiteral("cmap")};
-const std::set<QString> kOwnActions{QStringLiteral("values"), QStringLiteral("export"), QStringLiteral("help"), QStringLiteral("help-all"),
-                                    QStringLiteral("version")};
+const std::set<QString> kOwnActions{QStringLiteral("values"), QStringLiteral("export"), QStringLiteral("help"),
+                                    QStringLiteral("help-all"), QStringLiteral("version")};
 const std::set<QString> kOwnShortActions{QStringLiteral("-h"), QStringLiteral("-?"), QStringLiteral("-v")};
 
 void Print(FILE* stream, const QString& text)
@@ -90,8 +91,6 @@ TMode ModeOf(const QStringList& arguments, QString& unknown)
 // thousands of days, and the process should cost little more than starting.
 std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
 {
-    static const char* const kCurveNames[kCurveCount] = {"体力", "情绪", "智力", "综合"};
-    static const char* const kWeekdays[7] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
     std::string table = "日期        星期       天数   体力   情绪   智力   综合  临界日\n";
     if (last >= start)
         table.reserve(table.size() + static_cast<std::size_t>(last - start + 1) * 72);
@@ -99,9 +98,8 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
     for (TDateTime day = start; day <= last; day += 1) {
         const TDayValues v = DayValues(birthday, day);
         const TDateParts date = SplitDate(day);
-        const auto number = static_cast<long long>(std::floor(day));
         std::snprintf(cell, sizeof cell, "%04d.%02d.%02d  %s  %7lld", date.year, date.month, date.day,
-                      kWeekdays[((number + 6) % 7 + 7) % 7], static_cast<long long>(v.age));
+                      kWeekdayNames[DayOfWeek(day)], static_cast<long long>(v.age));
         table += cell;
         for (double value : v.values) {
             const long percent = std::lround(value * 100);
@@ -117,7 +115,7 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
         for (int c = 0; c < 3; ++c)
             if (v.critical[c]) {
                 table += separator;
-                table += kCurveNames[c];
+                table += kCurveTitles[c];
                 separator = " ";
             }
         table += '\n';

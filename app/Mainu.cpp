@@ -3,6 +3,7 @@
 #include "CalendarPage.h"
 #include "ChartWidget.h"
 #include "CompactStyle.h"
+#include "CurveNames.h"
 #include "DateRules.h"
 #include "ErrorReport.h"
 #include "OzmiraError.h"
@@ -162,7 +163,7 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     m_ui->lstLines->setTextElideMode(Qt::ElideNone);
     m_ui->lstLines->setStyle(TCompactStyle::Instance());
     m_ui->lstLines->viewport()->setAutoFillBackground(false);
-    for (const char* title : {"体力", "情绪", "智力", "综合"}) {
+    for (const char* title : kCurveTitles) {
         auto* item = new QListWidgetItem(QString::fromUtf8(title), m_ui->lstLines);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);

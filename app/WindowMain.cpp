@@ -29,7 +29,10 @@ extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[])
     QApplication::setFont(TahomaFont(14));
 
     TfmLifeCircle fmLifeCircle;
-    fmLifeCircle.SetCommandLineFile(QApplication::arguments().value(1));
+    // A file whose name begins with "-" comes after "--".
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype first = arguments.value(1) == QLatin1String("--") ? 2 : 1;
+    fmLifeCircle.SetCommandLineFile(arguments.value(first));
     TStartupProbe::Attach(fmLifeCircle);
     fmLifeCircle.show();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "ChartWidget.h"
 #include "DayReadout.h"
+#include "EventCounter.h"
 #include "OzmiraFrameU.h"
 
 #include <QApplication>
@@ -93,18 +94,6 @@ void BM_ReadoutText(benchmark::State& state)
 }
 BENCHMARK(BM_ReadoutText)->Unit(benchmark::kMicrosecond);
 
-class TPaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // One step of the pointer along a shown 101-month chart with the read-out
 // up: the tooltip follows, the chart is not painted again.
 void BM_HoverStep101Months(benchmark::State& state)
@@ -113,8 +102,8 @@ void BM_HoverStep101Months(benchmark::State& state)
     frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
     frame->show();
     QApplication::processEvents();
-    TPaintCounter counter;
-    frame->Chart().installEventFilter(&counter);
+    TEventCounter paints(QEvent::Paint);
+    frame->Chart().installEventFilter(&paints);
     const int y = frame->height() / 2;
     int x = 100;
     const QPoint start(x, y);
@@ -125,7 +114,7 @@ void BM_HoverStep101Months(benchmark::State& state)
         QTest::mouseMove(frame.get(), QPoint(x, y));
         QApplication::processEvents();
     }
-    state.counters["chart_paints"] = counter.paints;
+    state.counters["chart_paints"] = paints.count;
     state.counters["tooltip_shown"] = QToolTip::isVisible();
 }
 BENCHMARK(BM_HoverStep101Months)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "Mainu.h"
 #include "OzmiraFrameU.h"
 #include "PersonListFile.h"
+#include "ResidentMemory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +31,12 @@
 #include <vector>
 
 namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 std::unique_ptr<TfmLifeCircle> ShownWindow()
 {
@@ -110,17 +117,6 @@ void BM_RefreshFiveHundredPersons(benchmark::State& state)
         ToggleLineAndPaint(*window, line);
 }
 BENCHMARK(BM_RefreshFiveHundredPersons)->Unit(benchmark::kMillisecond);
-
-double ResidentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
 
 // ShowPersons of n persons up to the window repainted, and the resident
 // memory it adds to the window with an empty stack. Two persons is the
@@ -279,13 +275,9 @@ void BM_StartUpBesideBareWindow(benchmark::State& state)
         bareMs.push_back(StartAndWait(bare, nullptr) * 1000);
         state.SetIterationTime(oursMs.back() / 1000);
     }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["ozmira_ms"] = median(oursMs);
-    state.counters["bare_ms"] = median(bareMs);
-    state.counters["ratio"] = median(oursMs) / median(bareMs);
+    state.counters["ozmira_ms"] = Median(oursMs);
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["ratio"] = Median(oursMs) / Median(bareMs);
     state.counters["rss_MiB"] = static_cast<double>(residentKib) / 1024.0;
 }
 BENCHMARK(BM_StartUpBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
@@ -318,12 +310,8 @@ void BM_StartWithLargeListFile(benchmark::State& state)
         }
         state.SetIterationTime(withFile.back() / 1000);
     }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["with_file_ms"] = median(withFile);
-    state.counters["default_ms"] = median(without);
+    state.counters["with_file_ms"] = Median(withFile);
+    state.counters["default_ms"] = Median(without);
     state.counters["with_file_rss_MiB"] = static_cast<double>(residentKib) / 1024.0;
     state.counters["default_rss_MiB"] = static_cast<double>(plainKib) / 1024.0;
 }

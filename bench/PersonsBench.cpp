@@ -3,6 +3,7 @@
 // 100,000 persons, and left idle with one line of 10 MB.
 #include "PersonListFile.h"
 #include "PersonListU.h"
+#include "ResidentMemory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,17 +21,6 @@
 namespace {
 
 constexpr int kPersons = 10000;
-
-double ResidentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
 
 double ProcessCpuSeconds()
 {

@@ -261,3 +261,10 @@ std::string FormatDate(std::string_view pattern, TDateTime date)
     }
     return out;
 }
+
+int DayOfWeek(TDateTime date)
+{
+    // Day 0, 1899-12-30, was a Saturday.
+    const auto number = static_cast<long long>(std::floor(date));
+    return static_cast<int>(((number + 6) % 7 + 7) % 7);
+}

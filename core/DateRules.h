@@ -57,6 +57,8 @@ int DaysInMonth(std::int64_t year, int month) noexcept; // month in [1, 12]
 // years 1 to 9999.
 TDateParts SplitDate(TDateTime date);
 int DayOfMonth(TDateTime date);
+// 0 for Sunday to 6 for Saturday.
+int DayOfWeek(TDateTime date);
 
 // Steps whole months, clamping the day to the target month's length and
 // keeping the time of day. Throws the date encode error when the result

@@ -499,10 +499,9 @@ void TChartWidget::DrawMarks(QPainter& painter, const TPlot& plot) const
 {
     if (!m_days)
         return;
-    const auto X = [&plot](double x) {
-        return plot.area.left() + (x - plot.xMin) / (plot.xMax - plot.xMin) * plot.area.width();
-    };
-    const double zeroY = plot.area.center().y();
+    const TLayout layout{plot.area, plot.xMin, plot.xMax};
+    const auto X = [&layout](double x) { return layout.X(x); };
+    const double zeroY = layout.Y(0);
     const double pixelsPerDay = plot.area.width() / (plot.xMax - plot.xMin);
     // Ages at x = 1 and at the plot's ends.
     const double firstAge = std::floor(m_days->rangeStart - m_days->birthday);

@@ -1,26 +1,14 @@
 #include "DayReadout.h"
 
 #include "Biorhythm.h"
+#include "CurveNames.h"
 #include "LunarCalendar.h"
 
 #include <QStringList>
 
 #include <cmath>
 
-namespace {
-
-const char* const kCurveNames[kCurveCount] = {"体力", "情绪", "智力", "综合"};
-const char* const kWeekdays[7] = {"日", "一", "二", "三", "四", "五", "六"};
-
-} // namespace
-
-QString WeekdayName(TDateTime day)
-{
-    // Day 0, 1899-12-30, was a Saturday.
-    const auto number = static_cast<long long>(std::floor(day));
-    const auto weekday = static_cast<int>(((number + 6) % 7 + 7) % 7);
-    return QStringLiteral("星期") + QString::fromUtf8(kWeekdays[weekday]);
-}
+QString WeekdayName(TDateTime day) { return QString::fromUtf8(kWeekdayNames[DayOfWeek(day)]); }
 
 QString SignedPercent(double value)
 {
@@ -44,7 +32,7 @@ QString DayReadout(TDateTime birthday, TDateTime day)
     else
         lines << QStringLiteral("出生前 %1 天").arg(-values.age);
     for (int c = 0; c < kCurveCount; ++c) {
-        QString line = QString::fromUtf8(kCurveNames[c]) + QLatin1Char(' ') + SignedPercent(values.values[c]);
+        QString line = QString::fromUtf8(kCurveTitles[c]) + QLatin1Char(' ') + SignedPercent(values.values[c]);
         if (c < 3 && values.critical[c])
             line += QStringLiteral("  临界日");
         lines << line;

@@ -3,6 +3,7 @@
 #include "Biorhythm.h"
 #include "ChartWidget.h"
 #include "CompactStyle.h"
+#include "CurveNames.h"
 #include "ErrorReport.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-const char* const kSeriesTitles[kCurveCount] = {"体力", "情绪", "智力", "综合"};
 const QColor kSeriesColours[kCurveCount] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128),
                                             QColor(255, 255, 0)};
 constexpr int kSeriesWidths[kCurveCount] = {2, 2, 2, 3};
@@ -146,7 +146,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     chart.SetLeftReserve(m_ui->pnlSetting->geometry().right() + 1);
     for (int i = 0; i < kCurveCount; ++i) {
         TChartSeries& series = chart.Series(i);
-        series.title = QString::fromUtf8(kSeriesTitles[i]);
+        series.title = QString::fromUtf8(kCurveTitles[i]);
         series.colour = kSeriesColours[i];
         series.lineWidth = kSeriesWidths[i];
     }
@@ -490,8 +490,6 @@ void TOzmiraFrame::PrintChart(QPrinter& printer)
 
 namespace {
 
-enum TExportKind { kExportImage, kExportPdf, kExportCsv };
-
 [[noreturn]] void ThrowFileError(const QString& path, const QString& reason)
 {
     throw TOzmiraError(QStringLiteral("无法保存文件 %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
@@ -505,7 +503,8 @@ void WriteWhole(const QString& path, Write&& write)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         ThrowFileError(path, file.errorString());
-    if (!write(file)) {
+    // commit does not see a failure of its own final flush: flush first.
+    if (!write(file) || !file.flush()) {
         file.cancelWriting();
         ThrowFileError(path, file.errorString().isEmpty() ? QStringLiteral("写入失败") : file.errorString());
     }
@@ -575,6 +574,11 @@ void TOzmiraFrame::SavePrintedPage(const QString& path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(partial.fileName());
     PrintChart(printer);
+    // The temporary file is the owner's alone; the page gets what a new
+    // file gets, or what the file it replaces had.
+    partial.setPermissions(QFile::exists(path) ? QFile::permissions(path)
+                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                     | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         ThrowFileError(path, QString::fromLocal8Bit(std::strerror(errno)));
     partial.setAutoRemove(false);
@@ -596,15 +600,15 @@ std::unique_ptr<QMenu> TOzmiraFrame::ExportMenu()
             [this] { RunHandler([this] { QGuiApplication::clipboard()->setImage(ChartImage(2)); }); });
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("图表另存为图片(PNG, SVG)...")), &QAction::triggered, this,
-            [this] { RunHandler([this] { SaveWithDialog(kExportImage); }); });
+            [this] { RunHandler([this] { SaveWithDialog(TExport::Image); }); });
     connect(menu->addAction(QStringLiteral("打印页另存为 PDF...")), &QAction::triggered, this,
-            [this] { RunHandler([this] { SaveWithDialog(kExportPdf); }); });
+            [this] { RunHandler([this] { SaveWithDialog(TExport::Pdf); }); });
     connect(menu->addAction(QStringLiteral("数值另存为 CSV...")), &QAction::triggered, this,
-            [this] { RunHandler([this] { SaveWithDialog(kExportCsv); }); });
+            [this] { RunHandler([this] { SaveWithDialog(TExport::Csv); }); });
     return menu;
 }
 
-void TOzmiraFrame::SaveWithDialog(int kind)
+void TOzmiraFrame::SaveWithDialog(TExport kind)
 {
     static const QString kPng = QStringLiteral("PNG 图片 (*.png)");
     static const QString kSvg = QStringLiteral("SVG 图形 (*.svg)");
@@ -619,9 +623,9 @@ void TOzmiraFrame::SaveWithDialog(int kind)
     QString filter;
     QString suffix;
     switch (kind) {
-    case kExportImage: filter = kPng + QStringLiteral(";;") + kSvg; suffix = QStringLiteral("png"); break;
-    case kExportPdf: filter = kPdf; suffix = QStringLiteral("pdf"); break;
-    default: filter = kCsv; suffix = QStringLiteral("csv"); break;
+    case TExport::Image: filter = kPng + QStringLiteral(";;") + kSvg; suffix = QStringLiteral("png"); break;
+    case TExport::Pdf: filter = kPdf; suffix = QStringLiteral("pdf"); break;
+    case TExport::Csv: filter = kCsv; suffix = QStringLiteral("csv"); break;
     }
     QString chosenFilter;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
@@ -631,7 +635,7 @@ void TOzmiraFrame::SaveWithDialog(int kind)
         return;
     LastExportFolder() = QFileInfo(path).absolutePath();
     QString typed = QFileInfo(path).suffix().toLower();
-    if (kind == kExportImage) {
+    if (kind == TExport::Image) {
         if (typed != QLatin1String("png") && typed != QLatin1String("svg"))
             path += chosenFilter == kSvg ? QStringLiteral(".svg") : QStringLiteral(".png");
     } else if (typed != suffix) {
@@ -639,8 +643,8 @@ void TOzmiraFrame::SaveWithDialog(int kind)
     }
     const TWaitCursor waitCursor;
     switch (kind) {
-    case kExportImage: SaveChartImage(path, 2); break;
-    case kExportPdf: SavePrintedPage(path); break;
-    default: SaveValues(path); break;
+    case TExport::Image: SaveChartImage(path, 2); break;
+    case TExport::Pdf: SavePrintedPage(path); break;
+    case TExport::Csv: SaveValues(path); break;
     }
 }

@@ -140,7 +140,8 @@ private:
     void PaintPanel(bool drawn);
     // The day read-out for the day under pos, as a tooltip.
     void ShowReadout(QPoint pos, QPoint globalPos);
-    void SaveWithDialog(int kind);
+    enum class TExport { Image, Pdf, Csv };
+    void SaveWithDialog(TExport kind);
     struct TPrintedPage;
     TPrintedPage ComposePage(QPrinter& printer) const;
     void DrawPage(QPainter& painter, const TPrintedPage& page) const;

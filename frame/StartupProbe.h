@@ -11,10 +11,11 @@
 #include <cstdio>
 
 // For the start-up benchmarks. With OZMIRA_EXIT_AFTER_FIRST_PAINT set, the
-// process prints its resident memory and ends as soon as the window has
-// painted once, and the number of message boxes open then. With OZMIRA_TIME_CALENDAR_PAGE set, it opens the calendar
-// page (tab 1 of PageControl1) after the first paint, prints how long the
-// page took to load, its script run, and ends. Without them it does nothing.
+// process prints its resident memory and the number of message boxes open,
+// and ends, as soon as the window has painted once. With
+// OZMIRA_TIME_CALENDAR_PAGE set, it opens the calendar page (tab 1 of
+// PageControl1) after the first paint, prints how long the page took to
+// load, its script run, and ends. Without them it does nothing.
 class TStartupProbe : public QObject {
 public:
     static void Attach(QWidget& window)

@@ -11,8 +11,9 @@ class TLinesModel;
 // The person list's grid of names and birthdays. Its content is a list of
 // "name=value" lines; row r shows line r (an empty list shows one empty
 // row), read from the lines as the rows come into view, so a long list
-// costs what the screen shows. While it has the focus an in-place editor is always open on the
-// current cell, and every typed change goes into the row's line at once.
+// costs what the screen shows. While it has the focus an in-place editor is
+// always open on the current cell, and every typed change goes into the
+// row's line at once.
 // Rows are numbered for the handlers as the user sees them: the title row is
 // 0, the first data row 1.
 class TKeyValueEditor : public QTableView {

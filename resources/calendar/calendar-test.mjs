@@ -13,24 +13,15 @@ import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
 import { fileURLToPath } from 'node:url';
+import { parseOptions } from './options.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-function parseArgs(argv) {
-  const args = { script: path.join(here, 'calendar.js'), page: path.join(here, 'calendar.html') };
-  for (let i = 0; i + 1 < argv.length; i += 2) {
-    if (!argv[i].startsWith('--')) {
-      throw new Error(`unexpected argument "${argv[i]}"`);
-    }
-    args[argv[i].slice(2)] = argv[i + 1];
-  }
-  if (!args.lib) {
-    throw new Error('missing --lib');
-  }
-  return args;
-}
 
-const args = parseArgs(process.argv.slice(2));
+const args = parseOptions(process.argv.slice(2), ['lib'], {
+  script: path.join(here, 'calendar.js'),
+  page: path.join(here, 'calendar.html')
+});
 
 // ------------------------------------------------------------ document --
 

@@ -9,6 +9,7 @@
 
 import fs from 'node:fs';
 import { inlineFromArgs, buildMhtml, readText } from './make-mhtml.mjs';
+import { parseOptions } from './options.mjs';
 
 const results = [];
 
@@ -16,21 +17,6 @@ function check(name, condition, detail) {
   results.push({ name, ok: Boolean(condition), detail });
 }
 
-function parseArgs(argv) {
-  const args = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) {
-    if (!argv[i].startsWith('--')) {
-      throw new Error(`unexpected argument "${argv[i]}"`);
-    }
-    args[argv[i].slice(2)] = argv[i + 1];
-  }
-  for (const required of ['mht', 'page', 'script', 'lib']) {
-    if (!args[required]) {
-      throw new Error(`missing --${required}`);
-    }
-  }
-  return args;
-}
 
 // Header fields of an RFC 822 header block, names in lower case; folded
 // lines (starting with blank or tab) continue the field before them.
@@ -84,7 +70,7 @@ function decodeQuotedPrintable(body) {
 }
 
 function main() {
-  const args = parseArgs(process.argv.slice(2));
+  const args = parseOptions(process.argv.slice(2), ['mht', 'page', 'script', 'lib']);
   const file = fs.readFileSync(args.mht);
 
   check('only 7-bit bytes', file.every((b) => b < 0x80));

@@ -9,24 +9,9 @@
 
 import fs from 'node:fs';
 import vm from 'node:vm';
+import { parseOptions } from './options.mjs';
 
-function parseArgs(argv) {
-  const args = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) {
-    if (!argv[i].startsWith('--')) {
-      throw new Error(`unexpected argument "${argv[i]}"`);
-    }
-    args[argv[i].slice(2)] = argv[i + 1];
-  }
-  for (const name of ['lib', 'script', 'out', 'first-year', 'last-year']) {
-    if (!args[name]) {
-      throw new Error(`missing --${name}`);
-    }
-  }
-  return args;
-}
-
-const args = parseArgs(process.argv.slice(2));
+const args = parseOptions(process.argv.slice(2), ['lib', 'script', 'out', 'first-year', 'last-year']);
 const context = {};
 context.globalThis = context;
 vm.createContext(context);

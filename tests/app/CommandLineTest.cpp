@@ -1,10 +1,10 @@
 #include "Biorhythm.h"
+#include "PdfText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -77,12 +77,7 @@ TEST(CommandLine, ChartsWrittenWithoutADisplay)
     const TRun page = RunOzmira(QStringList{QStringLiteral("--export"), pdf, QStringLiteral("--name"), QStringLiteral("X")}
                           + person);
     ASSERT_EQ(page.status, 0) << page.err.toStdString();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    QString read = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    read.remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_TRUE(read.contains(QStringLiteral("姓名:X生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("姓名:X生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
 }
 
 TEST(CommandLine, HelpVersionAndUsageErrors)

@@ -1,8 +1,10 @@
 #include "ChartWidget.h"
 #include "DayReadout.h"
+#include "EventCounter.h"
 #include "FixedClock.h"
 #include "OzmiraError.h"
 #include "OzmiraFrameU.h"
+#include "PdfText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,8 +15,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -95,19 +95,6 @@ TEST(ChartMarks, DoubleCriticalDaysOnScreenOnly)
     EXPECT_EQ(PixelsOf(Rendered(frame->Chart(), TChartWidget::TMarks::None), kDoubleCritical), 0);
 }
 
-// Counts the chart's paints.
-class TPaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 TEST(DayReadoutOnHover, FollowsThePointerWithoutRepaintingTheChart)
 {
     const TFixedClock clock({2025, 6, 15, 10, 0, 0, 0});
@@ -117,8 +104,8 @@ TEST(DayReadoutOnHover, FollowsThePointerWithoutRepaintingTheChart)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     QApplication::processEvents();
     TChartWidget& chart = frame->Chart();
-    TPaintCounter counter;
-    chart.installEventFilter(&counter);
+    TEventCounter paints(QEvent::Paint);
+    chart.installEventFilter(&paints);
 
     QStringList texts;
     const int y = chart.height() / 2;
@@ -131,7 +118,7 @@ TEST(DayReadoutOnHover, FollowsThePointerWithoutRepaintingTheChart)
         if (QToolTip::isVisible() && (texts.isEmpty() || texts.back() != QToolTip::text()))
             texts << QToolTip::text();
     }
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(paints.count, 0);
     EXPECT_GT(texts.size(), 50); // a new day every few pixels
     QStringList days;
     for (const QString& text : texts)
@@ -164,17 +151,6 @@ private:
 protected:
     std::unique_ptr<TOzmiraFrame> frame;
 };
-
-QString PdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
 
 TEST_F(ChartExportTest, EachFormatReadsBack)
 {

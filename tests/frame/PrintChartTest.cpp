@@ -1,12 +1,11 @@
 #include "FixedClock.h"
 #include "OzmiraError.h"
 #include "OzmiraFrameU.h"
+#include "PdfText.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,20 +15,6 @@
 #include <memory>
 
 namespace {
-
-// The page's text as pdftotext reads it back, without white space: it
-// guesses blanks and breaks from positions, and gives some CJK characters as their
-// compatibility forms, which NFKC folds back.
-QString PdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
 
 class PrintChartTest : public ::testing::Test {
 protected:
