@@ -3,6 +3,7 @@
 #include "Biorhythm.h"
 #include "CurveNames.h"
 #include "DateRules.h"
+#include "InterfaceLanguage.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
 #include "WindowModule.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -86,36 +89,86 @@ TMode ModeOf(const QStringList& arguments, QString& unknown)
     return unknown.isEmpty() ? TMode::Window : TMode::UnknownOption;
 }
 
-// The values as a table for a terminal, columns aligned with the Chinese
-// names taking two columns each. Written byte by byte: a script may ask for
+// The command line's texts, in the interface language.
+struct TCommandLine {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+
+// Columns a text takes on a terminal: two for each wide (East Asian)
+// character, one for any other.
+int DisplayWidth(const QString& text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4())
+        width += (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
+                || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+                || (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000
+            ? 2
+            : 1;
+    return width;
+}
+
+std::string PaddedRight(const QString& text, int width)
+{
+    return text.toStdString() + std::string(static_cast<std::size_t>(std::max(0, width - DisplayWidth(text))), ' ');
+}
+
+std::string PaddedLeft(const QString& text, int width)
+{
+    return std::string(static_cast<std::size_t>(std::max(0, width - DisplayWidth(text))), ' ') + text.toStdString();
+}
+
+// The values as a table for a terminal, columns aligned whatever the
+// language of the names. Written byte by byte: a script may ask for
 // thousands of days, and the process should cost little more than starting.
 std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
 {
-    std::string table = "日期        星期       天数   体力   情绪   智力   综合  临界日\n";
+    constexpr int kNumberWidth = 7; // "   -100%"'s cell
+    std::array<std::string, 7> weekdays;
+    int weekdayWidth = 0;
+    for (int d = 0; d < 7; ++d)
+        weekdayWidth = std::max(weekdayWidth, DisplayWidth(WeekdayTitle(d)));
+    for (int d = 0; d < 7; ++d)
+        weekdays[static_cast<std::size_t>(d)] = PaddedRight(WeekdayTitle(d), weekdayWidth);
+    const QString dayTitle = TCommandLine::tr("天数");
+    const int dayWidth = std::max(kNumberWidth, DisplayWidth(dayTitle) + 1);
+    std::array<int, kCurveCount> curveWidths{};
+    std::string table = PaddedRight(TCommandLine::tr("日期"), 12) + PaddedRight(TCommandLine::tr("星期"), weekdayWidth + 2) + PaddedLeft(dayTitle, dayWidth);
+    for (int c = 0; c < kCurveCount; ++c) {
+        curveWidths[static_cast<std::size_t>(c)] = std::max(kNumberWidth, DisplayWidth(CurveTitle(c)) + 1);
+        table += PaddedLeft(CurveTitle(c), curveWidths[static_cast<std::size_t>(c)]);
+    }
+    table += "  " + TCommandLine::tr("临界日").toStdString() + '\n';
+    std::array<std::string, 3> criticalNames;
+    for (int c = 0; c < 3; ++c)
+        criticalNames[static_cast<std::size_t>(c)] = CurveTitle(c).toStdString();
+
     if (last >= start)
         table.reserve(table.size() + static_cast<std::size_t>(last - start + 1) * 72);
-    char cell[64];
+    char cell[96];
     for (TDateTime day = start; day <= last; day += 1) {
         const TDayValues v = DayValues(birthday, day);
         const TDateParts date = SplitDate(day);
-        std::snprintf(cell, sizeof cell, "%04d.%02d.%02d  %s  %7lld", date.year, date.month, date.day,
-                      kWeekdayNames[DayOfWeek(day)], static_cast<long long>(v.age));
+        std::snprintf(cell, sizeof cell, "%04d.%02d.%02d  %s  %*lld", date.year, date.month, date.day,
+                      weekdays[static_cast<std::size_t>(DayOfWeek(day))].c_str(), dayWidth,
+                      static_cast<long long>(v.age));
         table += cell;
-        for (double value : v.values) {
-            const long percent = std::lround(value * 100);
+        for (int c = 0; c < kCurveCount; ++c) {
+            const long percent = std::lround(v.values[static_cast<std::size_t>(c)] * 100);
             char text[16];
             if (percent == 0)
                 std::snprintf(text, sizeof text, "0%%");
             else
                 std::snprintf(text, sizeof text, "%+ld%%", percent);
-            std::snprintf(cell, sizeof cell, "%7s", text);
+            std::snprintf(cell, sizeof cell, "%*s", curveWidths[static_cast<std::size_t>(c)], text);
             table += cell;
         }
         const char* separator = "  ";
         for (int c = 0; c < 3; ++c)
             if (v.critical[c]) {
                 table += separator;
-                table += kCurveTitles[c];
+                table += criticalNames[static_cast<std::size_t>(c)];
                 separator = " ";
             }
         table += '\n';
@@ -136,7 +189,7 @@ QString ReadRequest(const QCommandLineParser& parser, const QString& birthdayTex
 {
     const std::optional<TDateTime> birthday = ParseDate(birthdayText.toStdString());
     if (!birthday)
-        return QStringLiteral("生日 '%1' 不是日期 (yyyy.mm.dd)").arg(birthdayText);
+        return TCommandLine::tr("生日 '%1' 不是日期 (yyyy.mm.dd)").arg(birthdayText);
     request.birthday = *birthday;
     request.viewMonth = parser.isSet(QStringLiteral("from"))
         ? parser.value(QStringLiteral("from"))
@@ -145,17 +198,17 @@ QString ReadRequest(const QCommandLineParser& parser, const QString& birthdayTex
         bool ok = false;
         request.months = parser.value(QStringLiteral("months")).toInt(&ok);
         if (!ok || request.months < kLeastMonths || request.months > kMostMonths)
-            return QStringLiteral("月数须是 %1 至 %2 之间的整数: '%3'")
+            return TCommandLine::tr("月数须是 %1 至 %2 之间的整数: '%3'")
                 .arg(kLeastMonths)
                 .arg(kMostMonths)
                 .arg(parser.value(QStringLiteral("months")));
     }
     if (request.viewMonth.size() != 7)
-        return QStringLiteral("起始月须写作 yyyy.mm: '%1'").arg(request.viewMonth);
+        return TCommandLine::tr("起始月须写作 yyyy.mm: '%1'").arg(request.viewMonth);
     try {
         request.range = ComputeChartRange(request.viewMonth.toStdString(), request.months);
     } catch (const TOzmiraError& error) {
-        return QStringLiteral("起始月 '%1' 不可用: %2").arg(request.viewMonth, QString::fromUtf8(error.what()));
+        return TCommandLine::tr("起始月 '%1' 不可用: %2").arg(request.viewMonth, QString::fromUtf8(error.what()));
     }
     return {};
 }
@@ -167,7 +220,7 @@ int WriteValues(const TRequest& request, bool csv)
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()
         && std::fflush(stdout) == 0;
     if (!written) {
-        Print(stderr, QStringLiteral("ozmira: 无法写出数值\n"));
+        Print(stderr, QStringLiteral("ozmira: %1\n").arg(TCommandLine::tr("无法写出数值")));
         return 1;
     }
     return 0;
@@ -181,39 +234,37 @@ std::optional<int> RunCommandLine(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QString unknown;
-    switch (ModeOf(arguments, unknown)) {
-    case TMode::Window:
+    const TMode mode = ModeOf(arguments, unknown);
+    if (mode == TMode::Window)
         return std::nullopt;
-    case TMode::UnknownOption:
-        return UsageError(QStringLiteral("未知选项 '%1' (ozmira --help 列出全部选项)").arg(unknown));
-    case TMode::CommandLine:
-        break;
-    }
+    // For the texts in the user's language; the chart export makes its own.
+    std::optional<QCoreApplication> application(std::in_place, argc, argv);
+    InstallInterfaceLanguage();
+    if (mode == TMode::UnknownOption)
+        return UsageError(TCommandLine::tr("未知选项 '%1' (ozmira --help 列出全部选项)").arg(unknown));
 
     QCoreApplication::setApplicationName(ProductInfo::kProductName);
     QCoreApplication::setApplicationVersion(QStringLiteral(OZMIRA_VERSION));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("生物节律曲线。不带选项时打开窗口; 给出一个文件时显示其中的人员列表。"));
+    parser.setApplicationDescription(TCommandLine::tr("生物节律曲线。不带选项时打开窗口; 给出一个文件时显示其中的人员列表。"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
-        {QStringLiteral("values"), QStringLiteral("列出生日为 BIRTHDAY 的人每天的节律值。"), QStringLiteral("BIRTHDAY")},
-        {QStringLiteral("export"), QStringLiteral("把图表写入 FILE (.png, .svg 或 .pdf; PDF 即打印页), 生日在选项后给出。"),
+        {QStringLiteral("values"), TCommandLine::tr("列出生日为 BIRTHDAY 的人每天的节律值。"), QStringLiteral("BIRTHDAY")},
+        {QStringLiteral("export"), TCommandLine::tr("把图表写入 FILE (.png, .svg 或 .pdf; PDF 即打印页), 生日在选项后给出。"),
          QStringLiteral("FILE")},
-        {QStringLiteral("from"), QStringLiteral("起始月, 默认为本月。"), QStringLiteral("yyyy.mm")},
-        {QStringLiteral("months"), QStringLiteral("月数, 1 至 101, 默认为 1。"), QStringLiteral("N")},
-        {QStringLiteral("csv"), QStringLiteral("以 CSV 列出数值 (UTF-8, 含表头, 全精度)。")},
-        {QStringLiteral("name"), QStringLiteral("图表上的姓名 (--export)。"), QStringLiteral("NAME")},
-        {QStringLiteral("scale"), QStringLiteral("PNG 与 SVG 的放大倍数, 默认为 2。"), QStringLiteral("F")},
+        {QStringLiteral("from"), TCommandLine::tr("起始月, 默认为本月。"), QStringLiteral("yyyy.mm")},
+        {QStringLiteral("months"), TCommandLine::tr("月数, 1 至 101, 默认为 1。"), QStringLiteral("N")},
+        {QStringLiteral("csv"), TCommandLine::tr("以 CSV 列出数值 (UTF-8, 含表头, 全精度)。")},
+        {QStringLiteral("name"), TCommandLine::tr("图表上的姓名 (--export)。"), QStringLiteral("NAME")},
+        {QStringLiteral("scale"), TCommandLine::tr("PNG 与 SVG 的放大倍数, 默认为 2。"), QStringLiteral("F")},
     });
-    parser.addPositionalArgument(QStringLiteral("BIRTHDAY"), QStringLiteral("--export 图表的生日 (yyyy.mm.dd)。"),
+    parser.addPositionalArgument(QStringLiteral("BIRTHDAY"), TCommandLine::tr("--export 图表的生日 (yyyy.mm.dd)。"),
                                  QStringLiteral("[BIRTHDAY]"));
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        const QCoreApplication application(argc, argv); // names the program in the usage line
-        parser.showHelp(0);                             // exits
-    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0); // exits
     if (parser.isSet(QStringLiteral("version"))) {
         Print(stdout, QStringLiteral("%1 %2\n").arg(ProductInfo::kProductName, QStringLiteral(OZMIRA_VERSION)));
         return 0;
@@ -222,40 +273,44 @@ std::optional<int> RunCommandLine(int argc, char* argv[])
     const bool values = parser.isSet(QStringLiteral("values"));
     const bool exporting = parser.isSet(QStringLiteral("export"));
     if (values && exporting)
-        return UsageError(QStringLiteral("--values 与 --export 只能选一个"));
+        return UsageError(TCommandLine::tr("--values 与 --export 只能选一个"));
     const QStringList positional = parser.positionalArguments();
     TRequest request;
     if (values) {
         if (!positional.isEmpty())
-            return UsageError(QStringLiteral("多余的参数 '%1'").arg(positional.front()));
+            return UsageError(TCommandLine::tr("多余的参数 '%1'").arg(positional.front()));
         if (parser.isSet(QStringLiteral("name")) || parser.isSet(QStringLiteral("scale")))
-            return UsageError(QStringLiteral("--name 与 --scale 只用于 --export"));
+            return UsageError(TCommandLine::tr("--name 与 --scale 只用于 --export"));
         if (const QString error = ReadRequest(parser, parser.value(QStringLiteral("values")), request); !error.isEmpty())
             return UsageError(error);
         return WriteValues(request, parser.isSet(QStringLiteral("csv")));
     }
 
     if (positional.size() != 1)
-        return UsageError(positional.isEmpty() ? QStringLiteral("--export 需要一个生日")
-                                               : QStringLiteral("多余的参数 '%1'").arg(positional[1]));
+        return UsageError(positional.isEmpty() ? TCommandLine::tr("--export 需要一个生日")
+                                               : TCommandLine::tr("多余的参数 '%1'").arg(positional[1]));
     if (parser.isSet(QStringLiteral("csv")))
-        return UsageError(QStringLiteral("--csv 只用于 --values"));
+        return UsageError(TCommandLine::tr("--csv 只用于 --values"));
     const QString path = parser.value(QStringLiteral("export"));
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
-        return UsageError(QStringLiteral("图表文件须以 .png, .svg 或 .pdf 结尾: '%1'").arg(path));
+        return UsageError(TCommandLine::tr("图表文件须以 .png, .svg 或 .pdf 结尾: '%1'").arg(path));
     double scale = 2;
     if (parser.isSet(QStringLiteral("scale"))) {
         bool ok = false;
         scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
         if (!ok || !(scale > 0 && scale <= 16))
-            return UsageError(QStringLiteral("放大倍数须大于 0, 至多 16: '%1'").arg(parser.value(QStringLiteral("scale"))));
+            return UsageError(TCommandLine::tr("放大倍数须大于 0, 至多 16: '%1'").arg(parser.value(QStringLiteral("scale"))));
     }
     if (const QString error = ReadRequest(parser, positional.front(), request); !error.isEmpty())
         return UsageError(error);
     const auto exportChart = reinterpret_cast<TOzmiraExportChart>(WindowModuleFunction("OzmiraExportChart"));
     if (!exportChart)
         return 1;
-    return exportChart(argc, argv, path.toUtf8().constData(), parser.value(QStringLiteral("name")).toUtf8().constData(),
-                       scale, request.birthday, request.viewMonth.toUtf8().constData(), request.months);
+    const QByteArray name = parser.value(QStringLiteral("name")).toUtf8();
+    const QByteArray file = path.toUtf8();
+    const QByteArray viewMonth = request.viewMonth.toUtf8();
+    application.reset();
+    return exportChart(argc, argv, file.constData(), name.constData(), scale, request.birthday, viewMonth.constData(),
+                       request.months);
 }

@@ -6,6 +6,7 @@
 #include "CurveNames.h"
 #include "DateRules.h"
 #include "ErrorReport.h"
+#include "InterfaceLanguage.h"
 #include "OzmiraError.h"
 #include "OzmiraFrameU.h"
 #include "PersonEntries.h"
@@ -33,6 +34,7 @@
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -119,7 +121,10 @@ QIcon BoldCaption(const QString& text, const QFont& font)
 
 QString IntroductionText()
 {
-    QFile file(QStringLiteral(":/introduction.txt"));
+    // Chinese is the program's own text; a translation brings its own page.
+    QFile file(QStringLiteral(":/introduction_%1.txt").arg(InterfaceLanguage()));
+    if (!file.exists())
+        file.setFileName(QStringLiteral(":/introduction.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
@@ -163,12 +168,15 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     m_ui->lstLines->setTextElideMode(Qt::ElideNone);
     m_ui->lstLines->setStyle(TCompactStyle::Instance());
     m_ui->lstLines->viewport()->setAutoFillBackground(false);
-    for (const char* title : kCurveTitles) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(title), m_ui->lstLines);
+    for (int curve = 0; curve < kCurveCount; ++curve) {
+        auto* item = new QListWidgetItem(CurveTitle(curve), m_ui->lstLines);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
         item->setSizeHint(QSize(46, 17));
     }
+
+    if (InterfaceLanguage() != QLatin1String("zh"))
+        FitTranslatedTexts();
 
     // The text's own background is the page's, not the white of an edit.
     m_ui->Memo1->setBackgroundRole(QPalette::Window);
@@ -225,7 +233,7 @@ void TfmLifeCircle::SetUpStatusBar()
     };
     m_webSiteLink = makeLink("Label4", ProductInfo::kWebSite);
     m_emailLink = makeLink("Label5", ProductInfo::kEmail);
-    m_emailLink->setToolTip(QStringLiteral("有问题或建议就写封信吧"));
+    m_emailLink->setToolTip(tr("有问题或建议就写封信吧"));
 
     // Four sunken panels; the two in the middle widen when their link
     // would not fit, so neither address is ever cut off.
@@ -241,6 +249,45 @@ void TfmLifeCircle::SetUpStatusBar()
     for (QLabel* link : {m_webSiteLink, m_emailLink}) {
         link->raise();
         link->installEventFilter(this);
+    }
+}
+
+// The top row is laid out for the Chinese texts. Longer translated ones
+// widen their places, taking the room from the caption in the middle.
+void TfmLifeCircle::FitTranslatedTexts()
+{
+    QLabel* view = m_ui->Label2;
+    const int viewExcess = view->fontMetrics().horizontalAdvance(view->text()) + 3 - view->width();
+    // The person button shows its caption as a picture of the caption's size.
+    QToolButton* person = m_ui->btnPerson;
+    const int captionWidth = static_cast<int>(std::ceil(QFontMetricsF(TahomaFont(12)).horizontalAdvance(person->text()))) + 2;
+    if (captionWidth > person->iconSize().width())
+        person->setIconSize(QSize(captionWidth, person->iconSize().height()));
+    const int buttonExcess = captionWidth + 6 - person->width();
+    const int excess = std::max(viewExcess, 0) + std::max(buttonExcess, 0);
+    if (excess > 0) {
+        view->resize(view->width() + std::max(viewExcess, 0), view->height());
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_ui->cbxViewMonth, m_ui->cbxPersons, m_ui->Shape1, person})
+            widget->move(widget->x() + std::max(viewExcess, 0), widget->y());
+        if (buttonExcess > 0) {
+            person->resize(person->width() + buttonExcess, person->height());
+            m_ui->Shape1->resize(m_ui->Shape1->width() + buttonExcess, m_ui->Shape1->height());
+        }
+        m_ui->Panel1->setFixedWidth(m_ui->Panel1->minimumWidth() + excess);
+    }
+
+    QListWidget* lines = m_ui->lstLines;
+    const int mark = lines->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, lines) + 8;
+    int listWidth = 0;
+    for (int j = 0; j < lines->count(); ++j) {
+        QListWidgetItem* item = lines->item(j);
+        const int width = std::max(item->sizeHint().width(), lines->fontMetrics().horizontalAdvance(item->text()) + mark);
+        item->setSizeHint(QSize(width, item->sizeHint().height()));
+        listWidth += width;
+    }
+    if (listWidth + 2 > lines->width()) {
+        lines->resize(listWidth + 2, lines->height());
+        m_ui->Panel2->setFixedWidth(lines->x() + lines->width() + 2);
     }
 }
 
@@ -329,7 +376,7 @@ void TfmLifeCircle::ShowPersons(const QString& personListText)
         for (const std::string& line : lines)
             valid += PersonBirthday(line).has_value();
         if (valid > TChartStack::kMaximumRows)
-            throw TOzmiraError(QStringLiteral("人员列表有 %1 个人, 一次最多只能显示 %2 个人")
+            throw TOzmiraError(tr("人员列表有 %1 个人, 一次最多只能显示 %2 个人")
                                    .arg(valid)
                                    .arg(TChartStack::kMaximumRows)
                                    .toStdString());
@@ -485,7 +532,16 @@ void TfmLifeCircle::ShowCalendarPage()
     const QString copyName = QFileInfo(CalendarFilePath()).fileName();
     if (m_web->LocationName().compare(copyName, Qt::CaseInsensitive) == 0)
         return;
-    m_web->Navigate(ExtractCalendarPage());
+    const QString path = ExtractCalendarPage();
+    // The page's own words follow the interface; Chinese is the page's own.
+    const QString language = InterfaceLanguage();
+    if (language == QLatin1String("zh")) {
+        m_web->Navigate(path);
+        return;
+    }
+    QUrl page = QUrl::fromLocalFile(path);
+    page.setQuery(QStringLiteral("lang=") + language);
+    m_web->Navigate(page.toString(QUrl::FullyEncoded));
 }
 
 void TfmLifeCircle::OpenLink(const QString& url, bool showPage)

@@ -69,6 +69,7 @@ private:
     void Label5MouseLeave(QLabel* label);
 
     void SetUpStatusBar();
+    void FitTranslatedTexts();
 
     std::unique_ptr<Ui::TfmLifeCircle> m_ui;
     std::unique_ptr<TChartStack> m_stack; // before the widgets it works on are freed

@@ -1,3 +1,4 @@
+#include "InterfaceLanguage.h"
 #include "Mainu.h"
 #include "OpenGLSharing.h"
 #include "OzmiraFrameU.h"
@@ -21,6 +22,7 @@ extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[])
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
+    InstallInterfaceLanguage();
     // Ties the windows to the desktop entry (its icon, on Wayland too).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.ozmira.Ozmira"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ozmira.svg")));
@@ -45,6 +47,7 @@ extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const cha
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
+    InstallInterfaceLanguage();
     const QString file = QString::fromUtf8(path);
     const QString month = QString::fromUtf8(viewMonth);
     try {

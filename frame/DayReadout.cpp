@@ -4,11 +4,12 @@
 #include "CurveNames.h"
 #include "LunarCalendar.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
 
-QString WeekdayName(TDateTime day) { return QString::fromUtf8(kWeekdayNames[DayOfWeek(day)]); }
+QString WeekdayName(TDateTime day) { return WeekdayTitle(DayOfWeek(day)); }
 
 QString SignedPercent(double value)
 {
@@ -24,22 +25,24 @@ QString DayReadout(TDateTime birthday, TDateTime day)
     QStringList lines;
     lines << QString::fromStdString(FormatDate("yyyy.mm.dd", day)) + QLatin1Char(' ') + WeekdayName(day);
     if (const std::string lunar = LunarDateText(BuiltInLunarTable(), day); !lunar.empty())
-        lines << QStringLiteral("农历") + QString::fromStdString(lunar);
+        lines << QCoreApplication::translate("DayReadout", "农历%1").arg(QString::fromStdString(lunar));
     if (values.age > 0)
-        lines << QStringLiteral("出生后第 %1 天").arg(values.age);
+        lines << QCoreApplication::translate("DayReadout", "出生后第 %1 天").arg(values.age);
     else if (values.age == 0)
-        lines << QStringLiteral("出生当天");
-    else
-        lines << QStringLiteral("出生前 %1 天").arg(-values.age);
+        lines << QCoreApplication::translate("DayReadout", "出生当天");
+    else {
+        const int daysBefore = static_cast<int>(-values.age); // within the calendar's 1..9999 years
+        lines << QCoreApplication::translate("DayReadout", "出生前 %n 天", nullptr, daysBefore);
+    }
     for (int c = 0; c < kCurveCount; ++c) {
-        QString line = QString::fromUtf8(kCurveTitles[c]) + QLatin1Char(' ') + SignedPercent(values.values[c]);
+        QString line = CurveTitle(c) + QLatin1Char(' ') + SignedPercent(values.values[c]);
         if (c < 3 && values.critical[c])
-            line += QStringLiteral("  临界日");
+            line += QCoreApplication::translate("DayReadout", "  临界日");
         lines << line;
     }
     if (values.CriticalCount() == 2)
-        lines << QStringLiteral("双重临界日");
+        lines << QCoreApplication::translate("DayReadout", "双重临界日");
     else if (values.CriticalCount() == 3)
-        lines << QStringLiteral("三重临界日");
+        lines << QCoreApplication::translate("DayReadout", "三重临界日");
     return lines.join(QLatin1Char('\n'));
 }

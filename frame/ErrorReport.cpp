@@ -3,6 +3,7 @@
 #include "ProductInfo.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <new>
@@ -45,7 +46,7 @@ TErrorPresenter SetErrorPresenter(TErrorPresenter presenter)
 QString FailureMessage(const std::exception& error)
 {
     if (dynamic_cast<const std::bad_alloc*>(&error))
-        return QStringLiteral("内存不足, 操作没有完成");
+        return QCoreApplication::translate("ErrorReport", "内存不足, 操作没有完成");
     return QString::fromUtf8(error.what());
 }
 

@@ -5,6 +5,7 @@
 #include "CompactStyle.h"
 #include "CurveNames.h"
 #include "ErrorReport.h"
+#include "InterfaceLanguage.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
 #include "QtDates.h"
@@ -129,6 +130,8 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
         label->installEventFilter(this);
     }
     m_ui->edtName->setFont(TahomaFont(12));
+    if (InterfaceLanguage() != QLatin1String("zh"))
+        FitTranslatedTexts();
     m_ui->updown->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edtCount"));
     m_ui->edtBirthday->setDateRange(QDate(kMinYear, 1, 1), QDate(kMaxYear, 12, 31));
     // The wheel scrolls the page of charts; it changes a value only in the
@@ -146,7 +149,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     chart.SetLeftReserve(m_ui->pnlSetting->geometry().right() + 1);
     for (int i = 0; i < kCurveCount; ++i) {
         TChartSeries& series = chart.Series(i);
-        series.title = QString::fromUtf8(kCurveTitles[i]);
+        series.title = CurveTitle(i);
         series.colour = kSeriesColours[i];
         series.lineWidth = kSeriesWidths[i];
     }
@@ -163,6 +166,26 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
 }
 
 TOzmiraFrame::~TOzmiraFrame() = default;
+
+// The settings panel is laid out for the Chinese labels. Longer translated
+// ones push their fields right and widen the panel; the chart keeps clear
+// of it all the same.
+void TOzmiraFrame::FitTranslatedTexts()
+{
+    const auto excess = [](const QLabel* label) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2 - label->width();
+    };
+    if (const int over = excess(m_ui->lblBirthDay); over > 0)
+        m_ui->lblBirthDay->resize(m_ui->lblBirthDay->width() + over, m_ui->lblBirthDay->height());
+    const int shift = std::max({excess(m_ui->lblName), excess(m_ui->Label1), 0});
+    if (shift == 0)
+        return;
+    for (QLabel* label : {m_ui->lblName, m_ui->Label1})
+        label->resize(label->width() + shift, label->height());
+    for (QWidget* field : std::initializer_list<QWidget*>{m_ui->edtName, m_ui->updown})
+        field->move(field->x() + shift, field->y());
+    m_ui->pnlSetting->resize(m_ui->pnlSetting->width() + shift, m_ui->pnlSetting->height());
+}
 
 TOzmiraFrame* TOzmiraFrame::CreateForPerson(QWidget* owner, const QString& name, TDateTime birthday,
                                             const QString& viewMonth)
@@ -404,7 +427,7 @@ void TOzmiraFrame::PrintChart() { PrintChart(Printer()); }
 QString TOzmiraFrame::InformationLine() const
 {
     return m_ui->lblName->text() + m_ui->edtName->text() + QStringLiteral("     ") + m_ui->lblBirthDay->text()
-        + DottedDate(Birthday()) + QStringLiteral("      查看日期:") + DottedDate(m_rangeStart) + QStringLiteral("~")
+        + DottedDate(Birthday()) + QStringLiteral("      ") + tr("查看日期:") + DottedDate(m_rangeStart) + QStringLiteral("~")
         + DottedDate(m_rangeLast);
 }
 
@@ -447,7 +470,7 @@ TOzmiraFrame::TPrintedPage TOzmiraFrame::ComposePage(QPrinter& printer) const
 
     page.footerFont = page.infoFont;
     page.footerFont.setPointSize(6);
-    page.footer = QStringLiteral("本软件由 %1 提供（%2），如有问题请写信至 %3")
+    page.footer = tr("本软件由 %1 提供（%2），如有问题请写信至 %3")
                       .arg(ProductInfo::kProductName, ProductInfo::kWebSite, ProductInfo::kEmail);
     page.footerBaseline = g.footer + QPoint(0, QFontMetrics(page.footerFont, &printer).ascent());
 
@@ -492,7 +515,7 @@ namespace {
 
 [[noreturn]] void ThrowFileError(const QString& path, const QString& reason)
 {
-    throw TOzmiraError(QStringLiteral("无法保存文件 %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
+    throw TOzmiraError(QCoreApplication::translate("TOzmiraFrame", "无法保存文件 %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
 // Writes a file whole: an existing one is replaced only once the new one
@@ -506,7 +529,7 @@ void WriteWhole(const QString& path, Write&& write)
     // commit does not see a failure of its own final flush: flush first.
     if (!write(file) || !file.flush()) {
         file.cancelWriting();
-        ThrowFileError(path, file.errorString().isEmpty() ? QStringLiteral("写入失败") : file.errorString());
+        ThrowFileError(path, file.errorString().isEmpty() ? QCoreApplication::translate("TOzmiraFrame", "写入失败") : file.errorString());
     }
     if (!file.commit())
         ThrowFileError(path, file.errorString());
@@ -536,7 +559,7 @@ QImage TOzmiraFrame::ChartImage(double scale) const
 void TOzmiraFrame::SaveChartImage(const QString& path, double scale) const
 {
     if (!(scale > 0 && scale <= 16))
-        throw TOzmiraError(QStringLiteral("缩放倍数须在 0 与 16 之间").toStdString());
+        throw TOzmiraError(tr("缩放倍数须在 0 与 16 之间").toStdString());
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("svg")) {
         const TChartWidget& chart = *m_ui->Chart2;
@@ -557,7 +580,7 @@ void TOzmiraFrame::SaveChartImage(const QString& path, double scale) const
         const QImage image = ChartImage(scale);
         WriteWhole(path, [&](QIODevice& device) { return image.save(&device, "PNG"); });
     } else {
-        throw TOzmiraError(QStringLiteral("图片只能保存为 PNG 或 SVG 文件: %1").arg(path).toStdString());
+        throw TOzmiraError(tr("图片只能保存为 PNG 或 SVG 文件: %1").arg(path).toStdString());
     }
 }
 
@@ -596,24 +619,24 @@ std::unique_ptr<QMenu> TOzmiraFrame::ExportMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QStringLiteral("mnuExport"));
-    connect(menu->addAction(QStringLiteral("复制图表")), &QAction::triggered, this,
+    connect(menu->addAction(tr("复制图表")), &QAction::triggered, this,
             [this] { RunHandler([this] { QGuiApplication::clipboard()->setImage(ChartImage(2)); }); });
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("图表另存为图片(PNG, SVG)...")), &QAction::triggered, this,
+    connect(menu->addAction(tr("图表另存为图片(PNG, SVG)...")), &QAction::triggered, this,
             [this] { RunHandler([this] { SaveWithDialog(TExport::Image); }); });
-    connect(menu->addAction(QStringLiteral("打印页另存为 PDF...")), &QAction::triggered, this,
+    connect(menu->addAction(tr("打印页另存为 PDF...")), &QAction::triggered, this,
             [this] { RunHandler([this] { SaveWithDialog(TExport::Pdf); }); });
-    connect(menu->addAction(QStringLiteral("数值另存为 CSV...")), &QAction::triggered, this,
+    connect(menu->addAction(tr("数值另存为 CSV...")), &QAction::triggered, this,
             [this] { RunHandler([this] { SaveWithDialog(TExport::Csv); }); });
     return menu;
 }
 
 void TOzmiraFrame::SaveWithDialog(TExport kind)
 {
-    static const QString kPng = QStringLiteral("PNG 图片 (*.png)");
-    static const QString kSvg = QStringLiteral("SVG 图形 (*.svg)");
-    static const QString kPdf = QStringLiteral("PDF 文件 (*.pdf)");
-    static const QString kCsv = QStringLiteral("CSV 表格 (*.csv)");
+    const QString kPng = tr("PNG 图片 (*.png)");
+    const QString kSvg = tr("SVG 图形 (*.svg)");
+    const QString kPdf = tr("PDF 文件 (*.pdf)");
+    const QString kCsv = tr("CSV 表格 (*.csv)");
     QString stem = PersonName().trimmed();
     stem.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     if (stem.isEmpty())
@@ -628,7 +651,7 @@ void TOzmiraFrame::SaveWithDialog(TExport kind)
     case TExport::Csv: filter = kCsv; suffix = QStringLiteral("csv"); break;
     }
     QString chosenFilter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
+    QString path = QFileDialog::getSaveFileName(this, tr("另存为"),
                                                 QDir(LastExportFolder()).filePath(stem + QLatin1Char('.') + suffix),
                                                 filter, &chosenFilter);
     if (path.isEmpty())

@@ -138,6 +138,7 @@ private:
     void Shape11MouseDown();
     void btnPrintClick();
     void PaintPanel(bool drawn);
+    void FitTranslatedTexts();
     // The day read-out for the day under pos, as a tooltip.
     void ShowReadout(QPoint pos, QPoint globalPos);
     enum class TExport { Image, Pdf, Csv };

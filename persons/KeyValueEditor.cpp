@@ -92,7 +92,8 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
-        return section == TKeyValueEditor::kNameColumn ? QStringLiteral("姓名") : QStringLiteral("生日");
+        return section == TKeyValueEditor::kNameColumn ? QCoreApplication::translate("TKeyValueEditor", "姓名")
+                                                   : QCoreApplication::translate("TKeyValueEditor", "生日");
     }
 
     QString Text(int row, int column) const
@@ -313,7 +314,7 @@ void TKeyValueEditor::CellTextEdited(const QString& text)
         return;
     // A line break would split the row into two lines of the list.
     if (HasControlCharacter(text)) {
-        RefuseEdit(kNoControlCharactersMessage);
+        RefuseEdit(NoControlCharactersMessage());
         return;
     }
     if (m_editColumn == kNameColumn && text.contains(QLatin1Char('='))) {

@@ -60,8 +60,7 @@ public:
     std::function<void()> onEscape;          // Escape that undoes nothing
     std::function<void(const QString& message)> onRefused;
 
-    static inline const QString kNoControlCharactersMessage
-        = QStringLiteral("不能输入换行符或其他控制字符");
+    static QString NoControlCharactersMessage() { return tr("不能输入换行符或其他控制字符"); }
 
     // The grid's own rows and columns, counted from 0 for the first data row.
     int currentRow() const { return currentIndex().row(); }

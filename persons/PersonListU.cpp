@@ -82,7 +82,7 @@ void TfmPersonList::FormShow()
         m_fileUnreadable = true;
         const QString message = FailureMessage(error);
         m_ui->vle->SetReadOnly(true);
-        m_ui->lblNotice->setText(kUnreadableNotice);
+        m_ui->lblNotice->setText(UnreadableNotice());
         m_ui->lblNotice->setToolTip(message);
         m_ui->lblNotice->show();
         ReportError(message);
@@ -103,7 +103,7 @@ void TfmPersonList::done(int result)
         // The list stays in the dialog and the user may close again; when
         // saving keeps failing, the user may give the changes up instead.
         const bool failedBefore = std::exchange(m_saveFailed, true);
-        if (!failedBefore || !AskYesNo(kDiscardQuestion))
+        if (!failedBefore || !AskYesNo(DiscardQuestion()))
             return;
     }
     m_saveFailed = false;
@@ -136,7 +136,7 @@ void TfmPersonList::vleValidate(int column, int, const QString&, const QString& 
     const QByteArray bytes = value.toUtf8();
     if (ParseDate(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return;
-    ReportError(kInvalidDateMessage); // the error box with its one OK; nothing is blocked
+    ReportError(InvalidDateMessage()); // the error box with its one OK; nothing is blocked
 }
 
 void TfmPersonList::vleDblClick() { btnViewCurrentClick(); }

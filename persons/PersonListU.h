@@ -32,10 +32,9 @@ public:
     QString Caption() const;
 
     static inline const QString kDateMask = QStringLiteral("0000\\.90\\.90;1;_");
-    static inline const QString kUnreadableNotice = QStringLiteral("文件无法读取: 列表只读, 修改不会保存");
-    static inline const QString kDiscardQuestion = QStringLiteral("人员列表仍无法保存, 是否放弃修改并关闭?");
-    static inline const QString kInvalidDateMessage
-        = QStringLiteral("日期有误, 请检查输入日期及日期格式(年.月.日)是否正确!");
+    static QString UnreadableNotice() { return tr("文件无法读取: 列表只读, 修改不会保存"); }
+    static QString DiscardQuestion() { return tr("人员列表仍无法保存, 是否放弃修改并关闭?"); }
+    static QString InvalidDateMessage() { return tr("日期有误, 请检查输入日期及日期格式(年.月.日)是否正确!"); }
 
 protected:
     void showEvent(QShowEvent* event) override;

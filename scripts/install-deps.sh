@@ -11,6 +11,8 @@ packages=(
   clang "libclang-rt-dev|libclang-common-14-dev"
   # Qt 6: base and its tools, print support (in base), SVG, the browser
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # Qt's own texts (standard buttons, file and print dialogs) in the interface language
+  qt6-translations-l10n
   qt6-qpa-plugins qt6-svg-dev qt6-webengine-dev qt6-webengine-dev-tools
   # the one private function that lets OpenGL wait for the calendar page
   qt6-base-private-dev

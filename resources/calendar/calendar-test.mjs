@@ -109,8 +109,9 @@ class FakeClock {
   }
 }
 
-// The page as calendar.html declares it: one element for each id there.
-function loadPage() {
+// The page as calendar.html declares it: one element for each id there,
+// opened with the address's query in search.
+function loadPage(search = '') {
   const html = fs.readFileSync(args.page, 'utf8');
   const byId = new Map();
   for (const match of html.matchAll(/<(\w+)\b[^>]*\bid="([^"]+)"([^>]*)>/g)) {
@@ -128,6 +129,7 @@ function loadPage() {
   };
   const context = vm.createContext({
     document,
+    location: { search },
     setTimeout: (fn, ms) => clock.setTimeout(fn, ms),
     clearTimeout: (id) => clock.clearTimeout(id),
     setInterval: () => 0, // the clock line: not tested here
@@ -320,6 +322,42 @@ test('the year field applies a year only when it is complete', async (t) => {
       assert.equal(page.el('yearInput').value, c.field, 'field');
       assert.equal(page.el('yearHint').hidden, !c.hint, 'hint shown');
       assert.equal(page.shownMonth(), c.month || 5, 'month');
+    });
+  }
+});
+
+// ------------------------------------------------------------- language --
+
+test('the page speaks English when the program asks, and keeps the lunar names', () => {
+  const en = loadPage('?lang=en');
+  assert.equal(en.el('prevYear').textContent, '\u00ab Year');
+  assert.equal(en.el('prevYear').getAttribute('title'), 'Previous year');
+  assert.equal(en.el('thisMonth').textContent, 'This month');
+  assert.equal(en.el('yearInput').getAttribute('aria-label'), 'Gregorian year');
+  assert.equal(en.el('yearUnit').textContent, '');
+  assert.equal(en.el('yearHint').textContent, 'The year must lie between 1 and 9999');
+  assert.deepEqual(en.el('weekdays').children.map((d) => d.textContent),
+    ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat']);
+  assert.deepEqual(en.el('monthSelect').children.map((o) => o.textContent).slice(0, 3), ['Jan', 'Feb', 'Mar']);
+
+  en.context.ozmiraShowMonth(2026, 2);
+  assert.equal(en.heading(), '乙巳年 【蛇年】 · from Feb 17: 丙午年 【马年】');
+  const newYear = en.cells().find((cell) => cell.getAttribute('data-ymd') === '2026-02-17');
+  assert.match(newYear.title, /^2026-02-17 Tuesday\nLunar 丙午年正月初一\n/);
+  assert.equal(newYear.getAttribute('data-lunar'), '正月');
+  en.context.ozmiraShowMonth(1582, 10);
+  assert.equal(en.el('calendarNote').textContent, 'Before 15 Oct 1582: the Gregorian calendar extended backwards');
+});
+
+test('without the request, or for another language, the page stays Chinese', async (t) => {
+  for (const search of ['', '?lang=de', '?language=en']) {
+    await t.test(JSON.stringify(search), () => {
+      const zh = loadPage(search);
+      assert.equal(zh.el('yearHint').textContent, HINT);
+      assert.equal(zh.el('weekdays').children.length, 0, 'the page\'s own headings stay');
+      zh.context.ozmiraShowMonth(2026, 2);
+      assert.equal(zh.heading(), '乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】');
+      assert.match(zh.cells()[16].title, /^2026-02-17 星期二\n农历丙午年正月初一\n/);
     });
   }
 });

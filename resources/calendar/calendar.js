@@ -145,12 +145,20 @@
     };
   }
 
+  var MONTH_NAMES_EN = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+
   // The heading over the grid: "乙巳年 【蛇年】", or with the change day,
-  // "乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】".
-  function yearHeading(info) {
+  // "乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】". The lunar years keep their
+  // Chinese names in English too ("· from Feb 17: 丙午年 【马年】").
+  function yearHeading(info, language) {
     return info.years.map(function (year, index) {
       var name = year.ganZhi + '年 【' + year.animal + '年】';
-      return index === 0 ? name : info.month + '月' + year.fromDay + '日起 ' + name;
+      if (index === 0) {
+        return name;
+      }
+      return language === 'en'
+        ? 'from ' + MONTH_NAMES_EN[info.month - 1] + ' ' + year.fromDay + ': ' + name
+        : info.month + '月' + year.fromDay + '日起 ' + name;
     }).join(' · ');
   }
 
@@ -176,6 +184,48 @@
 
   var doc = global.document;
   var el = {};
+
+  // The page's own words in the program's interface language, which the
+  // program names in the address ("?lang=en"); Chinese without it. Lunar
+  // names, solar terms and festivals are the calendar itself and stay.
+  var LANGUAGE = /[?&]lang=en(&|$)/.test((global.location && global.location.search) || '') ? 'en' : 'zh';
+  var TEXTS = {
+    zh: {
+      weekdays: WEEKDAY_NAMES.map(function (name) { return '星期' + name; }),
+      monthOption: function (m) { return m + '月'; },
+      lunar: '农历',
+      today: '今天',
+      festivalSeparator: '、',
+      extrapolated: '1582年10月15日以前按格里历推算',
+      yearHint: function (first, last) { return '年份须在 ' + first + ' 至 ' + last + ' 之间'; }
+    },
+    en: {
+      weekdays: ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'],
+      weekdayHeadings: ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'],
+      monthOption: function (m) { return MONTH_NAMES_EN[m - 1]; },
+      lunar: 'Lunar ',
+      today: 'Today',
+      festivalSeparator: ', ',
+      extrapolated: 'Before 15 Oct 1582: the Gregorian calendar extended backwards',
+      yearHint: function (first, last) { return 'The year must lie between ' + first + ' and ' + last; },
+      documentTitle: 'Gregorian and Lunar Calendar',
+      // id: [text, title or aria-label]
+      elements: {
+        pageTitle: ['Gregorian and Lunar Calendar'],
+        controls: [null, 'Choose the year and month'],
+        prevYear: ['\u00ab Year', 'Previous year'],
+        prevMonth: ['\u2039 Month', 'Previous month'],
+        nextMonth: ['Month \u203a', 'Next month'],
+        nextYear: ['Year \u00bb', 'Next year'],
+        thisMonth: ['This month', 'Back to this month'],
+        yearUnit: [''],
+        yearInput: [null, 'Gregorian year'],
+        monthSelect: [null, 'Gregorian month'],
+        failure: ['The lunar calendar data could not be loaded.']
+      }
+    }
+  };
+  var texts = TEXTS[LANGUAGE];
   var shown = { year: 0, month: 0 };
   var todayKey = '';
   // A typed year waits this long for the next keystroke, so that typing 2033
@@ -194,7 +244,7 @@
     var now = new Date();
     return now.getFullYear() + '-' + pad(now.getMonth() + 1, 2) + '-' + pad(now.getDate(), 2) +
       ' ' + pad(now.getHours(), 2) + ':' + pad(now.getMinutes(), 2) + ':' + pad(now.getSeconds(), 2) +
-      '  星期' + WEEKDAY_NAMES[now.getDay()];
+      '  ' + texts.weekdays[now.getDay()];
   }
 
   function span(className, text) {
@@ -237,15 +287,15 @@
     }
     cell.appendChild(extra);
 
-    var tip = info.ymd + ' 星期' + WEEKDAY_NAMES[info.weekday] + '\n农历' + info.lunarFull;
+    var tip = info.ymd + ' ' + texts.weekdays[info.weekday] + '\n' + texts.lunar + info.lunarFull;
     if (info.solarTerm) {
       tip += '\n' + info.solarTerm;
     }
     if (info.festivals.length) {
-      tip += '\n' + info.festivals.join('、');
+      tip += '\n' + info.festivals.join(texts.festivalSeparator);
     }
     if (isToday) {
-      tip += '\n今天';
+      tip += '\n' + texts.today;
     }
     cell.title = tip;
     return cell;
@@ -279,8 +329,8 @@
     el.days.setAttribute('data-year', String(y));
     el.days.setAttribute('data-month', String(m));
 
-    el.yearGanZhi.textContent = yearHeading(info);
-    el.calendarNote.textContent = info.extrapolated ? '1582年10月15日以前按格里历推算' : '';
+    el.yearGanZhi.textContent = yearHeading(info, LANGUAGE);
+    el.calendarNote.textContent = info.extrapolated ? texts.extrapolated : '';
 
     shown.year = y;
     shown.month = m;
@@ -378,18 +428,51 @@
     }
   }
 
+  // The page is written in Chinese; another language replaces its words.
+  function translatePage() {
+    if (!texts.elements) {
+      return;
+    }
+    doc.title = texts.documentTitle;
+    if (doc.documentElement) {
+      doc.documentElement.lang = LANGUAGE;
+    }
+    Object.keys(texts.elements).forEach(function (id) {
+      var element = doc.getElementById(id);
+      var words = texts.elements[id];
+      if (!element) {
+        return;
+      }
+      if (words[0] !== null) {
+        element.textContent = words[0];
+      }
+      if (words[1]) {
+        element.setAttribute(element.tagName === 'BUTTON' ? 'title' : 'aria-label', words[1]);
+      }
+    });
+    var weekdays = doc.getElementById('weekdays');
+    weekdays.textContent = '';
+    texts.weekdayHeadings.forEach(function (name, index) {
+      var heading = doc.createElement('div');
+      heading.className = index === 0 || index === 6 ? 'weekend' : '';
+      heading.textContent = name;
+      weekdays.appendChild(heading);
+    });
+  }
+
   function start() {
     ['clock', 'prevYear', 'prevMonth', 'nextMonth', 'nextYear', 'thisMonth', 'yearInput',
       'yearHint', 'monthSelect', 'yearGanZhi', 'calendarNote', 'days', 'failure'].forEach(function (id) {
       el[id] = doc.getElementById(id);
     });
+    translatePage();
     el.yearInput.min = String(FIRST_YEAR);
     el.yearInput.max = String(LAST_YEAR);
-    el.yearHint.textContent = '年份须在 ' + FIRST_YEAR + ' 至 ' + LAST_YEAR + ' 之间';
+    el.yearHint.textContent = texts.yearHint(FIRST_YEAR, LAST_YEAR);
     for (var m = 1; m <= 12; m++) {
       var option = doc.createElement('option');
       option.value = String(m);
-      option.textContent = m + '月';
+      option.textContent = texts.monthOption(m);
       el.monthSelect.appendChild(option);
     }
 

@@ -274,7 +274,7 @@ TEST_F(PersonListDialogTest, ASaveThatKeepsFailingLetsTheUserGiveUp)
     answer = false;
     dialog->close();                         // the close box
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(questions, QStringList{TfmPersonList::kDiscardQuestion});
+    ASSERT_EQ(questions, QStringList{TfmPersonList::DiscardQuestion()});
     EXPECT_EQ(errors.size(), 2);
 
     answer = true;
@@ -297,7 +297,7 @@ TEST_F(PersonListDialogTest, AnUnreadableFileIsNotOverwritten)
     const auto* notice = dialog->findChild<QLabel*>(QStringLiteral("lblNotice"));
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), TfmPersonList::kUnreadableNotice);
+    EXPECT_EQ(notice->text(), TfmPersonList::UnreadableNotice());
     EXPECT_EQ(notice->toolTip(), errors[0]);
     Key(Qt::Key_Left);
     Type(QStringLiteral("X"));
@@ -348,7 +348,7 @@ TEST_F(PersonListDialogTest, ControlCharactersAreRefusedInBothColumns)
             QApplication::sendEvent(Cell(), &drop);
         }
         EXPECT_EQ(Editor().Lines(), QStringList{"=1980.01.01"});
-        EXPECT_EQ(errors, QStringList{TKeyValueEditor::kNoControlCharactersMessage});
+        EXPECT_EQ(errors, QStringList{TKeyValueEditor::NoControlCharactersMessage()});
         Type(QStringLiteral("x"));           // the cell still takes typing
         EXPECT_EQ(Editor().Lines().size(), 1);
         Click("btnViewAll");

@@ -1,0 +1,80 @@
+#include "InterfaceLanguage.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTranslator>
+
+namespace {
+
+const QString kChinese = QStringLiteral("zh");
+// The program's translations, embedded as ":/i18n/ozmira_<code>.qm".
+const QStringList kTranslated{QStringLiteral("en")};
+
+QString& Installed()
+{
+    static QString language = kChinese;
+    return language;
+}
+
+// The language code of a name like "en-GB", "en_US.UTF-8" or "zh-Hans-CN".
+QString LanguageCode(const QString& name)
+{
+    static const QRegularExpression separator(QStringLiteral("[-_.@]"));
+    const qsizetype end = name.indexOf(separator);
+    return name.left(end).toLower();
+}
+
+// Qt's own translation for the interface language: for Chinese, the
+// variant the user named (traditional for Taiwan and Hong Kong), else
+// simplified.
+QLocale QtTranslationLocale(const QString& language, const QStringList& languages)
+{
+    if (language != kChinese)
+        return QLocale(language);
+    for (const QString& name : languages)
+        if (LanguageCode(name) == kChinese)
+            return QLocale(name);
+    return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+}
+
+} // namespace
+
+QString ChooseInterfaceLanguage(const QStringList& languages)
+{
+    for (const QString& name : languages) {
+        const QString code = LanguageCode(name);
+        if (code == kChinese || kTranslated.contains(code))
+            return code;
+    }
+    return kChinese;
+}
+
+void InstallInterfaceLanguage()
+{
+    auto* application = QCoreApplication::instance();
+    const QStringList languages = QLocale::system().uiLanguages();
+    QString language = ChooseInterfaceLanguage(languages);
+    if (language != kChinese) {
+        auto* own = new QTranslator(application);
+        if (own->load(QStringLiteral(":/i18n/ozmira_%1.qm").arg(language))) {
+            QCoreApplication::installTranslator(own);
+        } else {
+            delete own; // a build without it: the program's own language
+            language = kChinese;
+        }
+    }
+    // English is Qt's own language; a translation of it only changes spelling.
+    if (language != QLatin1String("en")) {
+        auto* qt = new QTranslator(application);
+        if (qt->load(QtTranslationLocale(language, languages), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qt);
+        else
+            delete qt;
+    }
+    Installed() = language;
+}
+
+QString InterfaceLanguage() { return Installed(); }
