@@ -156,6 +156,8 @@ TKeyValueEditor::TKeyValueEditor(QWidget* parent)
     });
 
     ShowLines();
+    if (m_cellEditor->accessibleName().isEmpty())
+        m_cellEditor->setAccessibleName(model()->headerData(kNameColumn, Qt::Horizontal).toString());
 }
 
 QString TKeyValueEditor::NameOf(int editorRow) const
@@ -256,6 +258,8 @@ void TKeyValueEditor::SetUpCell()
     m_editRow = row;
     m_editColumn = column;
     m_typed = false;
+    // A screen reader names the editor after its column.
+    m_cellEditor->setAccessibleName(model()->headerData(column, Qt::Horizontal).toString());
     PlaceCellEditor();
     m_cellEditor->show();
     if (hasFocus() || m_cellEditor->hasFocus() || isActiveWindow())

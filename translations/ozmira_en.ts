@@ -284,6 +284,10 @@
         <source>另存为</source>
         <translation>Save As</translation>
     </message>
+    <message>
+        <source>一个人的生物节律</source>
+        <translation>A person's biorhythms</translation>
+    </message>
 </context>
 <context>
     <name>TfmLifeCircle</name>

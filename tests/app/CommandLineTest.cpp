@@ -27,6 +27,7 @@ TRun RunOzmira(const QStringList& arguments)
         environment.remove(QString::fromLatin1(name));
     const QTemporaryDir runtime; // a session's private folder, as a desktop gives one
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("zh_CN:zh")); // the program's own texts
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(OZMIRA_PROGRAM), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
