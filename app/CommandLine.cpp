@@ -134,7 +134,8 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
     const QString dayTitle = TCommandLine::tr("天数");
     const int dayWidth = std::max(kNumberWidth, DisplayWidth(dayTitle) + 1);
     std::array<int, kCurveCount> curveWidths{};
-    std::string table = PaddedRight(TCommandLine::tr("日期"), 12) + PaddedRight(TCommandLine::tr("星期"), weekdayWidth + 2) + PaddedLeft(dayTitle, dayWidth);
+    std::string table = PaddedRight(TCommandLine::tr("日期"), 12)
+        + PaddedRight(TCommandLine::tr("星期"), weekdayWidth + 2) + PaddedLeft(dayTitle, dayWidth);
     for (int c = 0; c < kCurveCount; ++c) {
         curveWidths[static_cast<std::size_t>(c)] = std::max(kNumberWidth, DisplayWidth(CurveTitle(c)) + 1);
         table += PaddedLeft(CurveTitle(c), curveWidths[static_cast<std::size_t>(c)]);

@@ -175,7 +175,7 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
         item->setSizeHint(QSize(46, 17));
     }
 
-    if (InterfaceLanguage() != QLatin1String("zh"))
+    if (InterfaceTranslated())
         FitTranslatedTexts();
 
     // The text's own background is the page's, not the white of an edit.
@@ -257,23 +257,22 @@ void TfmLifeCircle::SetUpStatusBar()
 void TfmLifeCircle::FitTranslatedTexts()
 {
     QLabel* view = m_ui->Label2;
-    const int viewExcess = view->fontMetrics().horizontalAdvance(view->text()) + 3 - view->width();
+    const int viewShift = std::max(view->fontMetrics().horizontalAdvance(view->text()) + 3 - view->width(), 0);
     // The person button shows its caption as a picture of the caption's size.
     QToolButton* person = m_ui->btnPerson;
-    const int captionWidth = static_cast<int>(std::ceil(QFontMetricsF(TahomaFont(12)).horizontalAdvance(person->text()))) + 2;
+    const int captionWidth
+        = static_cast<int>(std::ceil(QFontMetricsF(TahomaFont(12)).horizontalAdvance(person->text()))) + 2;
     if (captionWidth > person->iconSize().width())
         person->setIconSize(QSize(captionWidth, person->iconSize().height()));
-    const int buttonExcess = captionWidth + 6 - person->width();
-    const int excess = std::max(viewExcess, 0) + std::max(buttonExcess, 0);
-    if (excess > 0) {
-        view->resize(view->width() + std::max(viewExcess, 0), view->height());
-        for (QWidget* widget : std::initializer_list<QWidget*>{m_ui->cbxViewMonth, m_ui->cbxPersons, m_ui->Shape1, person})
-            widget->move(widget->x() + std::max(viewExcess, 0), widget->y());
-        if (buttonExcess > 0) {
-            person->resize(person->width() + buttonExcess, person->height());
-            m_ui->Shape1->resize(m_ui->Shape1->width() + buttonExcess, m_ui->Shape1->height());
-        }
-        m_ui->Panel1->setFixedWidth(m_ui->Panel1->minimumWidth() + excess);
+    const int buttonGrowth = std::max(captionWidth + 6 - person->width(), 0);
+    if (viewShift + buttonGrowth > 0) {
+        view->resize(view->width() + viewShift, view->height());
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{m_ui->cbxViewMonth, m_ui->cbxPersons, m_ui->Shape1, person})
+            widget->move(widget->x() + viewShift, widget->y());
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_ui->Shape1, person})
+            widget->resize(widget->width() + buttonGrowth, widget->height());
+        m_ui->Panel1->setFixedWidth(m_ui->Panel1->minimumWidth() + viewShift + buttonGrowth);
     }
 
     QListWidget* lines = m_ui->lstLines;
@@ -281,7 +280,8 @@ void TfmLifeCircle::FitTranslatedTexts()
     int listWidth = 0;
     for (int j = 0; j < lines->count(); ++j) {
         QListWidgetItem* item = lines->item(j);
-        const int width = std::max(item->sizeHint().width(), lines->fontMetrics().horizontalAdvance(item->text()) + mark);
+        const int width
+            = std::max(item->sizeHint().width(), lines->fontMetrics().horizontalAdvance(item->text()) + mark);
         item->setSizeHint(QSize(width, item->sizeHint().height()));
         listWidth += width;
     }
@@ -534,13 +534,12 @@ void TfmLifeCircle::ShowCalendarPage()
         return;
     const QString path = ExtractCalendarPage();
     // The page's own words follow the interface; Chinese is the page's own.
-    const QString language = InterfaceLanguage();
-    if (language == QLatin1String("zh")) {
+    if (!InterfaceTranslated()) {
         m_web->Navigate(path);
         return;
     }
     QUrl page = QUrl::fromLocalFile(path);
-    page.setQuery(QStringLiteral("lang=") + language);
+    page.setQuery(QStringLiteral("lang=") + InterfaceLanguage());
     m_web->Navigate(page.toString(QUrl::FullyEncoded));
 }
 

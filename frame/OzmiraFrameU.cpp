@@ -130,7 +130,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
         label->installEventFilter(this);
     }
     m_ui->edtName->setFont(TahomaFont(12));
-    if (InterfaceLanguage() != QLatin1String("zh"))
+    if (InterfaceTranslated())
         FitTranslatedTexts();
     m_ui->updown->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edtCount"));
     m_ui->edtBirthday->setDateRange(QDate(kMinYear, 1, 1), QDate(kMaxYear, 12, 31));
@@ -427,8 +427,8 @@ void TOzmiraFrame::PrintChart() { PrintChart(Printer()); }
 QString TOzmiraFrame::InformationLine() const
 {
     return m_ui->lblName->text() + m_ui->edtName->text() + QStringLiteral("     ") + m_ui->lblBirthDay->text()
-        + DottedDate(Birthday()) + QStringLiteral("      ") + tr("查看日期:") + DottedDate(m_rangeStart) + QStringLiteral("~")
-        + DottedDate(m_rangeLast);
+        + DottedDate(Birthday()) + QStringLiteral("      ") + tr("查看日期:") + DottedDate(m_rangeStart)
+        + QStringLiteral("~") + DottedDate(m_rangeLast);
 }
 
 // Everything of the page that can fail is worked out before the printer
@@ -515,7 +515,9 @@ namespace {
 
 [[noreturn]] void ThrowFileError(const QString& path, const QString& reason)
 {
-    throw TOzmiraError(QCoreApplication::translate("TOzmiraFrame", "无法保存文件 %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
+    throw TOzmiraError(QCoreApplication::translate("TOzmiraFrame", "无法保存文件 %1: %2")
+                           .arg(QDir::toNativeSeparators(path), reason)
+                           .toStdString());
 }
 
 // Writes a file whole: an existing one is replaced only once the new one
@@ -529,7 +531,8 @@ void WriteWhole(const QString& path, Write&& write)
     // commit does not see a failure of its own final flush: flush first.
     if (!write(file) || !file.flush()) {
         file.cancelWriting();
-        ThrowFileError(path, file.errorString().isEmpty() ? QCoreApplication::translate("TOzmiraFrame", "写入失败") : file.errorString());
+        ThrowFileError(path, file.errorString().isEmpty() ? QCoreApplication::translate("TOzmiraFrame", "写入失败")
+                                                           : file.errorString());
     }
     if (!file.commit())
         ThrowFileError(path, file.errorString());

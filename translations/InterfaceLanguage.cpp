@@ -65,16 +65,23 @@ void InstallInterfaceLanguage()
             language = kChinese;
         }
     }
-    // English is Qt's own language; a translation of it only changes spelling.
+    // English is Qt's own language. Of Qt's catalogues the program needs
+    // two: the widgets' (buttons, file and print dialogs) and the web
+    // engine's (the calendar page's context menu).
     if (language != QLatin1String("en")) {
-        auto* qt = new QTranslator(application);
-        if (qt->load(QtTranslationLocale(language, languages), QStringLiteral("qt"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(qt);
-        else
-            delete qt;
+        const QLocale locale = QtTranslationLocale(language, languages);
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char* catalogue : {"qtbase", "qtwebengine"}) {
+            auto* qt = new QTranslator(application);
+            if (qt->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), folder))
+                QCoreApplication::installTranslator(qt);
+            else
+                delete qt;
+        }
     }
     Installed() = language;
 }
 
 QString InterfaceLanguage() { return Installed(); }
+
+bool InterfaceTranslated() { return Installed() != kChinese; }

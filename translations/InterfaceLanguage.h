@@ -19,3 +19,5 @@ void InstallInterfaceLanguage();
 
 // The language installed: "zh" until InstallInterfaceLanguage runs.
 QString InterfaceLanguage();
+// Whether the interface shows a translation rather than its own Chinese.
+bool InterfaceTranslated();

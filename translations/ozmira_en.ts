@@ -198,7 +198,7 @@
     </message>
     <message>
         <source>生日:</source>
-        <translation>Birthday:</translation>
+        <translation>Birthday: </translation>
     </message>
     <message>
         <source>生日</source>
@@ -206,7 +206,7 @@
     </message>
     <message>
         <source>姓名:</source>
-        <translation>Name:</translation>
+        <translation>Name: </translation>
     </message>
     <message>
         <source>姓名</source>

@@ -93,7 +93,8 @@ TEST(InterfaceLanguage, ChosenFromTheUsersLanguagesInOrder)
         {{"english"}, "zh"},                // not a language code
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ChooseInterfaceLanguage(c.languages), QString::fromLatin1(c.chosen)) << c.languages.join(u',').toStdString();
+        EXPECT_EQ(ChooseInterfaceLanguage(c.languages), QString::fromLatin1(c.chosen))
+            << c.languages.join(u',').toStdString();
 }
 
 TEST(InterfaceLanguage, FollowsTheEnvironment) { EXPECT_EQ(InterfaceLanguage(), Expected("zh", "en")); }
@@ -148,8 +149,8 @@ TEST_F(TranslatedWindowTest, MainWindowAndFrameTexts)
 
     TOzmiraFrame* frame = FirstFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("lblBirthDay"))->text(), Expected("生日:", "Birthday:"));
-    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("lblName"))->text(), Expected("姓名:", "Name:"));
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("lblBirthDay"))->text(), Expected("生日:", "Birthday: "));
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("lblName"))->text(), Expected("姓名:", "Name: "));
     EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("Label1"))->text(), Expected("月数:", "Months:"));
     EXPECT_EQ(frame->Chart().Series(3).title, Expected("综合", "Composite"));
     const QString readout = frame->Chart().Readout(*ParseDate("2024.9.25"));
