@@ -94,7 +94,6 @@ struct TCommandLine {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
 };
 
-
 // Columns a text takes on a terminal: two for each wide (East Asian)
 // character, one for any other.
 int DisplayWidth(const QString& text)
@@ -124,7 +123,7 @@ std::string PaddedLeft(const QString& text, int width)
 // thousands of days, and the process should cost little more than starting.
 std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
 {
-    constexpr int kNumberWidth = 7; // "   -100%"'s cell
+    constexpr int kNumberWidth = 7; // a value's cell: "  -100%"
     std::array<std::string, 7> weekdays;
     int weekdayWidth = 0;
     for (int d = 0; d < 7; ++d)
@@ -147,13 +146,14 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
 
     if (last >= start)
         table.reserve(table.size() + static_cast<std::size_t>(last - start + 1) * 72);
-    char cell[96];
+    char cell[64];
     for (TDateTime day = start; day <= last; day += 1) {
         const TDayValues v = DayValues(birthday, day);
         const TDateParts date = SplitDate(day);
-        std::snprintf(cell, sizeof cell, "%04d.%02d.%02d  %s  %*lld", date.year, date.month, date.day,
-                      weekdays[static_cast<std::size_t>(DayOfWeek(day))].c_str(), dayWidth,
-                      static_cast<long long>(v.age));
+        std::snprintf(cell, sizeof cell, "%04d.%02d.%02d  ", date.year, date.month, date.day);
+        table += cell;
+        table += weekdays[static_cast<std::size_t>(DayOfWeek(day))];
+        std::snprintf(cell, sizeof cell, "  %*lld", dayWidth, static_cast<long long>(v.age));
         table += cell;
         for (int c = 0; c < kCurveCount; ++c) {
             const long percent = std::lround(v.values[static_cast<std::size_t>(c)] * 100);

@@ -156,8 +156,7 @@ TKeyValueEditor::TKeyValueEditor(QWidget* parent)
     });
 
     ShowLines();
-    if (m_cellEditor->accessibleName().isEmpty())
-        m_cellEditor->setAccessibleName(model()->headerData(kNameColumn, Qt::Horizontal).toString());
+    m_cellEditor->setAccessibleName(model()->headerData(kNameColumn, Qt::Horizontal).toString());
 }
 
 QString TKeyValueEditor::NameOf(int editorRow) const

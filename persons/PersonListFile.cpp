@@ -229,7 +229,8 @@ void SavePersonFile(const QStringList& lines, const QString& path)
         qsizetype row = 0;
         while (row < lines.size() && row < readBack.size() && lines[row] == readBack[row])
             ++row;
-        throw TOzmiraError(QCoreApplication::translate("PersonListFile", "人员列表第 %1 行含有无法保存的字符 (换行符或控制字符), 列表未保存。")
+        throw TOzmiraError(QCoreApplication::translate(
+                               "PersonListFile", "人员列表第 %1 行含有无法保存的字符 (换行符或控制字符), 列表未保存。")
                                .arg(row + 1)
                                .toStdString());
     }
