@@ -1,6 +1,7 @@
 #include "CalendarPage.h"
 #include "ErrorReport.h"
 #include "Mainu.h"
+#include "PageScript.h"
 #include "WebBrowser.h"
 
 #include <QApplication>
@@ -60,25 +61,8 @@ protected:
     {
         QTest::mouseClick(window->findChild<QLabel*>(QString::fromLatin1(name)), Qt::LeftButton);
     }
-    // Waits for the page to load and to draw its grid.
-    bool WaitForPage()
-    {
-        return QTest::qWaitFor(
-            [this] { return Evaluate(QStringLiteral("typeof ozmiraShowMonth + document.readyState")) == "functioncomplete"; },
-            20000);
-    }
-    QString Evaluate(const QString& script)
-    {
-        QString result;
-        bool done = false;
-        Engine()->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 10000))
-            ADD_FAILURE() << "no answer from the page to " << script.toStdString();
-        return result;
-    }
+    bool WaitForPage() { return WaitForCalendarPage(Engine()->page()); }
+    QString Evaluate(const QString& script) { return EvaluateInPage(Engine()->page(), script); }
 
     QStringList errors;
     std::unique_ptr<TfmLifeCircle> window;

@@ -1,10 +1,10 @@
 #include "Biorhythm.h"
 #include "PdfText.h"
+#include "RunProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -12,28 +12,16 @@
 
 namespace {
 
-struct TRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 // The program as a script runs it: no display, no platform chosen.
 TRun RunOzmira(const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     const QTemporaryDir runtime; // a session's private folder, as a desktop gives one
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("zh_CN:zh")); // the program's own texts
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(OZMIRA_PROGRAM), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunProgram(QStringLiteral(OZMIRA_PROGRAM), arguments, environment);
 }
 
 TEST(CommandLine, ValuesAsATableAndAsCsv)

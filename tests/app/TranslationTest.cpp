@@ -9,8 +9,10 @@
 #include "InterfaceLanguage.h"
 #include "Mainu.h"
 #include "OzmiraFrameU.h"
+#include "PageScript.h"
 #include "PdfText.h"
 #include "PersonListU.h"
+#include "RunProgram.h"
 #include "TahomaFont.h"
 
 #include <QAccessible>
@@ -23,7 +25,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -322,20 +323,8 @@ TEST_F(TranslatedWindowTest, CalendarPage)
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
     auto* engine = window->findChild<QWebEngineView*>(QStringLiteral("webEngine"));
     ASSERT_NE(engine, nullptr);
-    const auto evaluate = [engine](const QString& script) {
-        QString result;
-        bool done = false;
-        engine->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 10000))
-            ADD_FAILURE() << "no answer from the page to " << script.toStdString();
-        return result;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return evaluate(QStringLiteral("typeof ozmiraShowMonth + document.readyState")) == "functioncomplete"; },
-        20000));
+    const auto evaluate = [engine](const QString& script) { return EvaluateInPage(engine->page(), script); };
+    ASSERT_TRUE(WaitForCalendarPage(engine->page()));
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('thisMonth').textContent")),
               Expected("本月", "This month"));
     EXPECT_EQ(evaluate(QStringLiteral("ozmiraShowMonth(2026, 2); document.getElementById('yearGanZhi').textContent")),
@@ -343,24 +332,12 @@ TEST_F(TranslatedWindowTest, CalendarPage)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-struct TRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 // The program from a terminal of the same desktop.
 TRun RunOzmira(const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(OZMIRA_PROGRAM), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunProgram(QStringLiteral(OZMIRA_PROGRAM), arguments, environment);
 }
 
 TEST(TranslatedCommandLine, ValuesHelpAndErrors)
