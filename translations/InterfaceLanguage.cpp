@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 
 namespace {
@@ -21,8 +20,9 @@ QString& Installed()
 // The language code of a name like "en-GB", "en_US.UTF-8" or "zh-Hans-CN".
 QString LanguageCode(const QString& name)
 {
-    static const QRegularExpression separator(QStringLiteral("[-_.@]"));
-    const qsizetype end = name.indexOf(separator);
+    qsizetype end = 0;
+    while (end < name.size() && !QStringView(u"-_.@").contains(name[end]))
+        ++end;
     return name.left(end).toLower();
 }
 
