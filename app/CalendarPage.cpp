@@ -2,13 +2,15 @@
 
 #include "OzmiraError.h"
 #include "ProgramFile.h"
+#include "SaveFile.h"
+#include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
+
+#include <utility>
 
 namespace {
 
@@ -129,14 +131,22 @@ QString CalendarFilePathFor(const QString& programFile, const QString& temporary
 
 QString CalendarFilePath()
 {
-    // The user's own temporary folder: in a temporary folder shared by
-    // all users, the first user's copy would keep every other user's
-    // calendar page from being written.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return CalendarFilePathFor(ProgramFilePath(), folder);
+    // The user's own folder: in a temporary folder shared by all users, the
+    // first user's copy would keep every other user's calendar page from
+    // being written; in no folder at all it would land in the current one.
+    return CalendarFilePathFor(ProgramFilePath(), UserRuntimeFolder());
 }
+
+namespace {
+
+// The copy this process wrote, the only one it may delete.
+QString& WrittenCopy()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
 
 QString ExtractCalendarPage()
 {
@@ -144,13 +154,16 @@ QString ExtractCalendarPage()
     QFile resource(kCalendarResource);
     if (!resource.open(QIODevice::ReadOnly))
         ThrowCannotCreate(path, QStringLiteral("The program's calendar page is missing."));
-    const QByteArray bytes = resource.readAll();
-    QSaveFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly))
-        ThrowCannotCreate(path, copy.errorString());
-    if (copy.write(bytes) != bytes.size() || !copy.commit())
-        ThrowCannotCreate(path, copy.errorString());
+    SaveFileWhole(path, resource.readAll());
+    WrittenCopy() = path;
     return path;
+}
+
+void RemoveCalendarCopy()
+{
+    // A missing or locked copy is left alone, silently.
+    if (const QString path = std::exchange(WrittenCopy(), QString()); !path.isEmpty())
+        QFile::remove(path);
 }
 
 QString HtmlOfMhtml(const QByteArray& document)

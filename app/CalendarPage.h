@@ -8,15 +8,18 @@
 // temporary directory.
 inline const QString kCalendarResource = QStringLiteral(":/FILE/CALENDAR");
 
-// The user's temporary folder ($XDG_RUNTIME_DIR, or Qt's stand-in for it
-// in the temporary folder) and the program file's name with its extension
-// replaced by ".mht" (appended when it has none).
+// The user's own folder for passing files (UserRuntimeFolder) and the
+// program file's name with its extension replaced by ".mht" (appended when
+// it has none). Throws TOzmiraError when the user has no such folder.
 QString CalendarFilePath();
 QString CalendarFilePathFor(const QString& programFile, const QString& temporaryDirectory);
 
 // Copies the resource byte for byte to CalendarFilePath, replacing what is
 // there; returns the path. Throws TOzmiraError("Cannot create file ...").
 QString ExtractCalendarPage();
+
+// Deletes the copy this process wrote, and no other file.
+void RemoveCalendarCopy();
 
 // The HTML part of a single-page MHTML document, with its transfer
 // encoding and character set undone. Empty when there is none.

@@ -565,7 +565,7 @@ void TfmLifeCircle::closeEvent(QCloseEvent* event)
 
 void TfmLifeCircle::FormClose()
 {
-    QFile::remove(CalendarFilePath()); // a missing or locked copy is left alone, silently
+    RemoveCalendarCopy();
 }
 
 void TfmLifeCircle::ShowIntroductionOnce()

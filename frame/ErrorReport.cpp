@@ -16,6 +16,12 @@ TErrorPresenter& InstalledPresenter()
     return presenter;
 }
 
+TErrorPresenter& InstalledNoticePresenter()
+{
+    static TErrorPresenter presenter;
+    return presenter;
+}
+
 TQuestionPresenter& InstalledQuestionPresenter()
 {
     static TQuestionPresenter presenter;
@@ -69,5 +75,22 @@ void ReportError(const QString& message)
         QMessageBox::critical(QApplication::activeWindow(), ProductInfo::kApplicationTitle, message);
     } catch (...) {
         // Reporting must not fail in turn; there is nowhere left to report to.
+    }
+}
+
+TErrorPresenter SetNoticePresenter(TErrorPresenter presenter)
+{
+    return std::exchange(InstalledNoticePresenter(), std::move(presenter));
+}
+
+void ReportNotice(const QString& message)
+{
+    try {
+        if (const TErrorPresenter& presenter = InstalledNoticePresenter()) {
+            presenter(ProductInfo::kApplicationTitle, message);
+            return;
+        }
+        QMessageBox::information(QApplication::activeWindow(), ProductInfo::kApplicationTitle, message);
+    } catch (...) {
     }
 }

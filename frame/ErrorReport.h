@@ -29,6 +29,11 @@ TErrorPresenter SetErrorPresenter(TErrorPresenter presenter);
 // true for yes. Tests answer it through their own presenter.
 bool AskYesNo(const QString& question);
 
+// A notice that something went other than the user may think, though
+// nothing failed: an information box captioned like the error report.
+void ReportNotice(const QString& message);
+TErrorPresenter SetNoticePresenter(TErrorPresenter presenter);
+
 using TQuestionPresenter = std::function<bool(const QString& caption, const QString& question)>;
 TQuestionPresenter SetQuestionPresenter(TQuestionPresenter presenter);
 

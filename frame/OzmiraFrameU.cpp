@@ -9,22 +9,25 @@
 #include "OzmiraError.h"
 #include "ProductInfo.h"
 #include "QtDates.h"
+#include "SaveFile.h"
 #include "TahomaFont.h"
+#include "UserFolders.h"
 #include "WaitCursor.h"
 #include "ui_OzmiraFrameU.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -35,9 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -520,22 +521,22 @@ namespace {
                            .toStdString());
 }
 
-// Writes a file whole: an existing one is replaced only once the new one
-// is complete.
+// Drawn into memory first, then written by the program's one rule for
+// files: the old file is replaced only by a whole new one, or not at all.
 template <class Write>
 void WriteWhole(const QString& path, Write&& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowFileError(path, file.errorString());
-    // commit does not see a failure of its own final flush: flush first.
-    if (!write(file) || !file.flush()) {
-        file.cancelWriting();
-        ThrowFileError(path, file.errorString().isEmpty() ? QCoreApplication::translate("TOzmiraFrame", "写入失败")
-                                                           : file.errorString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!write(buffer))
+        ThrowFileError(path, QCoreApplication::translate("TOzmiraFrame", "写入失败"));
+    buffer.close();
+    try {
+        SaveFileWhole(path, bytes);
+    } catch (const TSaveFailure& failure) {
+        ThrowFileError(path, failure.Reason());
     }
-    if (!file.commit())
-        ThrowFileError(path, file.errorString());
 }
 
 QString& LastExportFolder()
@@ -589,25 +590,29 @@ void TOzmiraFrame::SaveChartImage(const QString& path, double scale) const
 
 void TOzmiraFrame::SavePrintedPage(const QString& path)
 {
-    // The printer writes its file itself: it writes a file of its own beside
-    // the target, which then takes the target's place.
-    const QFileInfo target(path);
-    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.ozmira-XXXXXX.pdf"));
-    if (!partial.open())
-        ThrowFileError(path, partial.errorString());
-    partial.close();
+    // The printer writes a file of its own and hides its write errors: it
+    // writes into the user's own folder, the page is taken only whole, and
+    // then written like every other file.
+    std::optional<QTemporaryDir> folder;
+    try {
+        folder.emplace(QDir(UserRuntimeFolder()).filePath(QStringLiteral("page-XXXXXX")));
+    } catch (const TOzmiraError& error) {
+        ThrowFileError(path, QString::fromUtf8(error.what()));
+    }
+    if (!folder->isValid())
+        ThrowFileError(path, folder->errorString());
+    const QString pageFile = folder->filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(partial.fileName());
+    printer.setOutputFileName(pageFile);
     PrintChart(printer);
-    // The temporary file is the owner's alone; the page gets what a new
-    // file gets, or what the file it replaces had.
-    partial.setPermissions(QFile::exists(path) ? QFile::permissions(path)
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                     | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        ThrowFileError(path, QString::fromLocal8Bit(std::strerror(errno)));
-    partial.setAutoRemove(false);
+    QFile page(pageFile);
+    if (!page.open(QIODevice::ReadOnly))
+        ThrowFileError(path, page.errorString());
+    const QByteArray bytes = page.readAll();
+    if (page.error() != QFileDevice::NoError || !bytes.trimmed().endsWith("%%EOF"))
+        ThrowFileError(path, QCoreApplication::translate("TOzmiraFrame", "写入失败"));
+    WriteWhole(path, [&](QIODevice& device) { return device.write(bytes) == bytes.size(); });
 }
 
 void TOzmiraFrame::SaveValues(const QString& path) const

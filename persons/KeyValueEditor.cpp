@@ -64,6 +64,16 @@ bool HasControlCharacter(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
+// A name from a hand-written list may hold a tabulator: shown as a blank,
+// it can be edited like any other, and only an edit changes it.
+QString ControlsAsBlanks(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return text;
+}
+
 } // namespace
 
 // The grid's view of the lines: a cell's text is split from its line when
@@ -239,6 +249,9 @@ void TKeyValueEditor::SetUpCell()
     QString text = stored;
     if (onGetEditText)
         onGetEditText(column, row + 1, text);
+    m_controlsBlanked = mask.isEmpty() && HasControlCharacter(text);
+    if (m_controlsBlanked)
+        text = ControlsAsBlanks(text);
     const TParsedMask parsed = ParseEditMask(mask);
     m_editMask = mask;
     m_places = parsed.places;
@@ -327,6 +340,8 @@ void TKeyValueEditor::CellTextEdited(const QString& text)
     m_typed = true;
     m_acceptedText = text;
     StoreCellText();
+    if (m_controlsBlanked && !std::exchange(m_controlsNoticed, true) && onNotice)
+        onNotice(ControlsBlankedNotice());
 }
 
 bool TKeyValueEditor::TypeBlank()
@@ -347,11 +362,10 @@ void TKeyValueEditor::StoreCellText()
     if (m_editRow < 0)
         return;
     const QString text = StoredText(m_cellEditor);
-    // Only typing changes a stored text: one the date mask cannot show (a
-    // birthday kept as "abc", say) is not replaced just for being visited.
-    // An empty cell left untyped takes the editor's text, the blank date.
-    const QString stored = CellText(m_editRow, m_editColumn);
-    if (m_readOnly || (!m_typed && !stored.isEmpty()))
+    // Only typing changes a stored text: a cell merely visited keeps its
+    // text as read, an empty one too, and one the date mask cannot show (a
+    // birthday kept as "abc", say).
+    if (m_readOnly || !m_typed)
         return;
     // The empty row of an empty list gets its line with the first typing.
     if (m_editRow >= m_lines.size() && text.isEmpty())

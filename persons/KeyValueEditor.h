@@ -59,8 +59,11 @@ public:
     std::function<void()> onDoubleClick;
     std::function<void()> onEscape;          // Escape that undoes nothing
     std::function<void(const QString& message)> onRefused;
+    // Something the user should know though nothing was refused.
+    std::function<void(const QString& message)> onNotice;
 
     static QString NoControlCharactersMessage() { return tr("不能输入换行符或其他控制字符"); }
+    static QString ControlsBlankedNotice() { return tr("此格原有的制表符等控制字符已换成空格。"); }
 
     // The grid's own rows and columns, counted from 0 for the first data row.
     int currentRow() const { return currentIndex().row(); }
@@ -100,6 +103,8 @@ private:
     int m_editColumn = -1;
     bool m_typed = false;    // typing since the cell was set up
     QString m_startStored;   // the cell's stored text before any typing
+    bool m_controlsBlanked = false; // the cell's control characters are shown as blanks
+    bool m_controlsNoticed = false; // and the user was told, once
     QString m_acceptedText;  // the cell editor's text after the last accepted edit
     QString m_editMask;      // as the dialog gave it
     QString m_places;        // per shown place: '0' needs a digit, '9' takes a blank too, ' ' fixed

@@ -2,23 +2,29 @@
 
 #include "OzmiraError.h"
 #include "PersonEntries.h"
+#include "PersonListMerge.h"
 #include "ProgramFile.h"
+#include "SaveFile.h"
+#include "UserFolders.h"
 #include "VTEncryptionU.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QLockFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,7 +51,7 @@ QByteArray Bytes(const std::string& text)
 // The Chinese code page stores "€" as the single byte 0x80, which GB18030
 // has no place for. 0x80 never starts a GB18030 character, but it may end a
 // two-byte one, so the bytes are walked character by character.
-QString FromStored(const QByteArray& bytes)
+QString FromStored(const QByteArray& bytes, bool* valid = nullptr)
 {
     QString text;
     text.reserve(bytes.size());
@@ -70,6 +76,8 @@ QString FromStored(const QByteArray& bytes)
         }
     }
     flush(size);
+    if (valid)
+        *valid = !decoder.hasError();
     return text;
 }
 
@@ -93,14 +101,33 @@ QByteArray ToStored(QStringView text)
 // Hand-written lists come from any editor: UTF-8 when the bytes are valid
 // UTF-8, else the GBK family.
 // Stateless, so that a sequence cut off at the end counts as an error.
-QString FromPlain(const QByteArray& bytes)
+QString FromPlain(const QByteArray& bytes, bool* valid)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    if (!utf8.hasError()) {
+        *valid = true;
         return text;
-    return FromStored(bytes);
+    }
+    return FromStored(bytes, valid);
 }
+
+// What a save writes: no control characters but the line breaks, and the
+// tabulator a hand-written list may hold. Random bytes that happen to
+// decipher are caught here, and read as the plain text they were.
+bool HasStrayControls(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\r' && c != u'\n' && c != u'\t')
+            return true;
+    return false;
+}
+
+struct TPersonListFile {
+    Q_DECLARE_TR_FUNCTIONS(PersonListFile)
+};
+
+QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
 // The cipher text of the empty list deciphers to nothing, which the
 // non-raising front end cannot tell from a failure; the raising core can.
@@ -121,11 +148,6 @@ QString FileName(const QString& path)
 [[noreturn]] void ThrowCannotOpen(const QString& path, const QString& reason)
 {
     throw TOzmiraError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName(path), reason).toStdString());
-}
-
-[[noreturn]] void ThrowCannotCreate(const QString& path, const QString& reason)
-{
-    throw TOzmiraError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(path), reason).toStdString());
 }
 
 [[noreturn]] void ThrowWriteError()
@@ -161,14 +183,28 @@ QStringList SplitLines(QStringView text)
 QString PersonListFilePath()
 {
     const QFileInfo beside(ProgramFilePath() + QStringLiteral(".person"));
-    if (beside.exists() || QFileInfo(beside.absolutePath()).isWritable())
-        return beside.filePath();
-    // An installed program's folder is not its users' to write: each user
-    // keeps the list, under the same name, in their own data folder.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(beside.fileName());
+    const QString folder = beside.absolutePath();
+    // An installed program's folder is not its users' to write, root's
+    // neither; a list another user left beside the program is theirs.
+    if (!IsSystemFolder(folder)) {
+        const QByteArray name = QFile::encodeName(beside.absoluteFilePath());
+        if (beside.exists() ? IsOwnedByUser(beside.absoluteFilePath()) || ::access(name.constData(), W_OK) == 0
+                            : ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+            return beside.filePath();
+    }
+    // Each user keeps the list, under the same name, in their own data folder.
+    return QDir(UserDataFolder()).filePath(beside.fileName());
 }
 
-QString ReadPersonListFile(const QString& path)
+namespace {
+
+struct TReadText {
+    QString text;
+    QString notWhole;
+    QByteArray digest;
+};
+
+TReadText ReadText(const QString& path)
 {
     // A pipe would keep the program waiting for a writer, a device might
     // never end: only a regular file is read.
@@ -180,6 +216,8 @@ QString ReadPersonListFile(const QString& path)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         ThrowCannotOpen(path, file.errorString());
+    TReadText read;
+    read.digest = Digest(bytes);
     // Some editors put a byte-order mark in front of what they save; it is
     // never part of the list, and in front of cipher text it would stop the
     // text deciphering.
@@ -193,9 +231,104 @@ QString ReadPersonListFile(const QString& path)
     joined.reserve(static_cast<std::size_t>(bytes.size()));
     for (const std::string& line : lines)
         joined += line;
-    if (const std::optional<std::string> plain = Decipher(joined))
-        return FromStored(Bytes(*plain));
-    return FromPlain(Bytes(JoinPersonListText(lines)));
+    if (const std::optional<std::string> plain = Decipher(joined)) {
+        bool valid = false;
+        read.text = FromStored(Bytes(*plain), &valid);
+        if (valid && !HasStrayControls(read.text))
+            return read;
+    }
+    bool valid = false;
+    read.text = FromPlain(Bytes(JoinPersonListText(lines)), &valid);
+    // The reading rule ends the text at a NUL, and a byte that is no text
+    // becomes a stand-in: a save would lose the rest for good.
+    if (bytes.contains('\0'))
+        read.notWhole = TPersonListFile::tr("文件含有空字符 (NUL), 其后的内容无法显示");
+    else if (!valid)
+        read.notWhole = TPersonListFile::tr("文件含有无法识别为文字的字节");
+    return read;
+}
+
+// Two windows saving the same list at once take turns; the lock lives in the
+// user's own folder, or beside the list when there is none.
+std::unique_ptr<QLockFile> LockList(const QString& path)
+{
+    const QByteArray key = Digest(QFile::encodeName(WrittenPath(path))).toHex().left(24);
+    const QString name = QStringLiteral("ozmira-list-%1.lock").arg(QString::fromLatin1(key));
+    QString folder;
+    try {
+        folder = UserRuntimeFolder();
+    } catch (const TOzmiraError&) {
+        folder = QFileInfo(path).absolutePath();
+    }
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(name));
+    if (lock->tryLock(10000))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        throw TOzmiraError(
+            TPersonListFile::tr("另一个窗口正在保存人员列表, 请稍后再关闭。").toStdString());
+    return nullptr; // no folder takes a lock: the check for changes still holds
+}
+
+} // namespace
+
+QString ReadPersonListFile(const QString& path)
+{
+    return ReadText(path).text;
+}
+
+TPersonList LoadPersonList()
+{
+    return LoadPersonList(PersonListFilePath());
+}
+
+TPersonList LoadPersonList(const QString& path)
+{
+    RecoverInterruptedSave(path, UserDataFolder());
+    TPersonList list;
+    list.path = path;
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return list;
+    TReadText read = ReadText(path);
+    list.existed = true;
+    list.digest = std::move(read.digest);
+    list.notWhole = read.notWhole.isEmpty()
+        ? QString()
+        : TPersonListFile::tr("人员列表文件 \"%1\" 无法完整显示: %2").arg(QDir::toNativeSeparators(path), read.notWhole);
+    list.lines = SplitLines(read.text);
+    return list;
+}
+
+TSaveResult SavePersonList(const TPersonList& read, const QStringList& lines)
+{
+    return SavePersonList(read, lines, read.path);
+}
+
+TSaveResult SavePersonList(const TPersonList& read, const QStringList& lines, const QString& path)
+{
+    const std::unique_ptr<QLockFile> lock = LockList(path);
+    const QFileInfo info(path);
+    bool changed = false;
+    if (info.exists() && !info.isDir()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray digest = Digest(file.readAll());
+            changed = !read.existed || digest != read.digest;
+        }
+    }
+    if (!changed) {
+        SavePersonFile(lines, path);
+        return {TSaveOutcome::Saved, lines};
+    }
+    // Another window wrote the list since this one read it.
+    const TPersonList theirs = LoadPersonList(path);
+    if (!theirs.notWhole.isEmpty())
+        throw TOzmiraError(theirs.notWhole.toStdString());
+    if (lines == read.lines)
+        return {TSaveOutcome::LeftAlone, theirs.lines};
+    const QStringList merged = MergePersonLists(read.lines, lines, theirs.lines);
+    SavePersonFile(merged, path);
+    return {TSaveOutcome::Merged, merged};
 }
 
 QStringList LoadPersonFile()
@@ -205,18 +338,12 @@ QStringList LoadPersonFile()
 
 QStringList LoadPersonFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return {};
-    return SplitLines(ReadPersonListFile(path));
+    return LoadPersonList(path).lines;
 }
 
 void SavePersonFile(const QStringList& lines)
 {
-    const QString path = PersonListFilePath();
-    // The user's data folder comes with the first save.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    SavePersonFile(lines, path);
+    SavePersonFile(lines, PersonListFilePath());
 }
 
 void SavePersonFile(const QStringList& lines, const QString& path)
@@ -225,9 +352,10 @@ void SavePersonFile(const QStringList& lines, const QString& path)
     // A line holding a line break or a NUL, or a character the code page
     // cannot hold, would come back as other lines than were saved.
     const QStringList readBack = SplitLines(FromStored(text));
-    if (readBack != lines) {
+    if (readBack != lines || HasStrayControls(PersonListText(lines))) {
         qsizetype row = 0;
-        while (row < lines.size() && row < readBack.size() && lines[row] == readBack[row])
+        while (row < lines.size() && row < readBack.size() && lines[row] == readBack[row]
+               && !HasStrayControls(lines[row]))
             ++row;
         throw TOzmiraError(QCoreApplication::translate(
                                "PersonListFile", "人员列表第 %1 行含有无法保存的字符 (换行符或控制字符), 列表未保存。")
@@ -240,22 +368,13 @@ void SavePersonFile(const QStringList& lines, const QString& path)
         ThrowWriteError();
     QByteArray content = Bytes(cipher);
     content += "\r\n";
-
-    // The old file is replaced by a complete new one or not at all.
-    QSaveFile file(path);
-    // A list kept in a folder the user may not write (beside an installed
-    // program) can only be written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowCannotCreate(path, file.errorString());
-    // QSaveFile::commit does not see a failure of its own final flush and
-    // would put a cut-off file in place: flush first and look.
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.cancelWriting();
-        ThrowWriteError();
-    }
-    if (!file.commit())
-        ThrowCannotCreate(path, file.errorString());
+    // The user's data folder comes with the first save.
+    if (const QString folder = QFileInfo(path).absolutePath(); folder == UserDataFolder() && !QFileInfo::exists(folder))
+        MakeUserFolder(folder);
+    // A list kept in a folder that takes no new file (beside a program
+    // the user may not change) is written in place, its old content kept
+    // in the user's data folder until the new one is whole.
+    SaveFileWhole(path, content, UserDataFolder());
 }
 
 QString PersonListText(const QStringList& lines)

@@ -30,6 +30,7 @@ TfmPersonList::TfmPersonList(QWidget* parent)
     vle.onDoubleClick = [this] { RunHandler([this] { vleDblClick(); }); };
     vle.onEscape = [this] { m_ui->btnClose->click(); };
     vle.onRefused = [](const QString& message) { ReportError(message); };
+    vle.onNotice = [](const QString& message) { ReportNotice(message); };
 
     connect(m_ui->btnViewAll, &QPushButton::clicked, this, [this] { RunHandler([this] { btnViewAllClick(); }); });
     connect(m_ui->btnViewCurrent, &QPushButton::clicked, this,
@@ -48,6 +49,7 @@ TfmPersonList::~TfmPersonList()
     vle.onDoubleClick = nullptr;
     vle.onEscape = nullptr;
     vle.onRefused = nullptr;
+    vle.onNotice = nullptr;
 }
 
 TKeyValueEditor& TfmPersonList::Editor() const { return *m_ui->vle; }
@@ -74,19 +76,25 @@ void TfmPersonList::keyPressEvent(QKeyEvent* event)
 
 void TfmPersonList::FormShow()
 {
+    QString problem;
     try {
-        m_ui->vle->SetLines(LoadPersonFile());
+        m_read = LoadPersonList();
+        m_ui->vle->SetLines(m_read.lines);
+        problem = m_read.notWhole;
     } catch (const std::exception& error) {
-        // Reported once here. The unread file is kept as it is, so nothing
-        // typed could be saved: the list takes no typing, and says why.
-        m_fileUnreadable = true;
-        const QString message = FailureMessage(error);
-        m_ui->vle->SetReadOnly(true);
-        m_ui->lblNotice->setText(UnreadableNotice());
-        m_ui->lblNotice->setToolTip(message);
-        m_ui->lblNotice->show();
-        ReportError(message);
+        problem = FailureMessage(error);
     }
+    if (problem.isEmpty())
+        return;
+    // Reported once here. A file that could not be read, or not whole, is
+    // kept as it is, so nothing typed could be saved: the list takes no
+    // typing, and says why.
+    m_fileUnreadable = true;
+    m_ui->vle->SetReadOnly(true);
+    m_ui->lblNotice->setText(UnreadableNotice());
+    m_ui->lblNotice->setToolTip(problem);
+    m_ui->lblNotice->show();
+    ReportError(problem);
 }
 
 bool TfmPersonList::FormClose()
@@ -94,7 +102,16 @@ bool TfmPersonList::FormClose()
     m_ui->vle->LeaveCurrentCell();
     if (m_fileUnreadable)
         return true;
-    return RunHandler([this] { SavePersonFile(m_ui->vle->Lines()); });
+    TSaveResult saved;
+    if (!RunHandler([&] { saved = SavePersonList(m_read, m_ui->vle->Lines()); }))
+        return false;
+    if (saved.outcome == TSaveOutcome::Merged) {
+        // "All persons" are those of the list as it now is.
+        if (m_viewAll)
+            m_selectedText = PersonListText(saved.lines);
+        ReportNotice(MergedNotice());
+    }
+    return true;
 }
 
 void TfmPersonList::done(int result)
@@ -144,7 +161,9 @@ void TfmPersonList::vleDblClick() { btnViewCurrentClick(); }
 void TfmPersonList::btnViewAllClick()
 {
     m_selectedText = PersonListText(m_ui->vle->Lines());
+    m_viewAll = true;
     done(QDialog::Accepted);
+    m_viewAll = false;
 }
 
 void TfmPersonList::btnViewCurrentClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PersonListFile.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -34,6 +36,7 @@ public:
     static inline const QString kDateMask = QStringLiteral("0000\\.90\\.90;1;_");
     static QString UnreadableNotice() { return tr("文件无法读取: 列表只读, 修改不会保存"); }
     static QString DiscardQuestion() { return tr("人员列表仍无法保存, 是否放弃修改并关闭?"); }
+    static QString MergedNotice() { return tr("人员列表在此期间已被另一个窗口修改; 两个窗口的修改都已保存。"); }
     static QString InvalidDateMessage() { return tr("日期有误, 请检查输入日期及日期格式(年.月.日)是否正确!"); }
 
 protected:
@@ -54,7 +57,9 @@ private:
 
     std::unique_ptr<Ui::TfmPersonList> m_ui;
     QString m_selectedText;
+    TPersonList m_read; // the list as read, to tell what another window changed since
+    bool m_viewAll = false; // closing through 查看所有人
     bool m_shown = false;
-    bool m_fileUnreadable = false; // then the list is read-only and closing leaves the file alone
+    bool m_fileUnreadable = false; // unreadable or not whole: the list is read-only, the file left alone
     bool m_saveFailed = false;     // the last close could not save
 };

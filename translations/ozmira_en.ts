@@ -21,23 +21,23 @@
     </message>
     <message>
         <source>生日 &apos;%1&apos; 不是日期 (yyyy.mm.dd)</source>
-        <translation>the birthday '%1' is not a date (yyyy.mm.dd)</translation>
+        <translation>the birthday &apos;%1&apos; is not a date (yyyy.mm.dd)</translation>
     </message>
     <message>
         <source>月数须是 %1 至 %2 之间的整数: &apos;%3&apos;</source>
-        <translation>the months must be a whole number from %1 to %2: '%3'</translation>
+        <translation>the months must be a whole number from %1 to %2: &apos;%3&apos;</translation>
     </message>
     <message>
         <source>起始月须写作 yyyy.mm: &apos;%1&apos;</source>
-        <translation>the first month must be written yyyy.mm: '%1'</translation>
+        <translation>the first month must be written yyyy.mm: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>起始月 &apos;%1&apos; 不可用: %2</source>
-        <translation>the first month '%1' cannot be used: %2</translation>
+        <translation>the first month &apos;%1&apos; cannot be used: %2</translation>
     </message>
     <message>
         <source>未知选项 &apos;%1&apos; (ozmira --help 列出全部选项)</source>
-        <translation>unknown option '%1' (ozmira --help lists all options)</translation>
+        <translation>unknown option &apos;%1&apos; (ozmira --help lists all options)</translation>
     </message>
     <message>
         <source>生物节律曲线。不带选项时打开窗口; 给出一个文件时显示其中的人员列表。</source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>多余的参数 &apos;%1&apos;</source>
-        <translation>unexpected argument '%1'</translation>
+        <translation>unexpected argument &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--name 与 --scale 只用于 --export</source>
@@ -97,11 +97,11 @@
     </message>
     <message>
         <source>图表文件须以 .png, .svg 或 .pdf 结尾: &apos;%1&apos;</source>
-        <translation>the chart file must end in .png, .svg or .pdf: '%1'</translation>
+        <translation>the chart file must end in .png, .svg or .pdf: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>放大倍数须大于 0, 至多 16: &apos;%1&apos;</source>
-        <translation>the scale must be above 0 and at most 16: '%1'</translation>
+        <translation>the scale must be above 0 and at most 16: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>无法写出数值</source>
@@ -174,6 +174,22 @@
         <source>人员列表第 %1 行含有无法保存的字符 (换行符或控制字符), 列表未保存。</source>
         <translation>Line %1 of the person list holds characters that cannot be saved (a line break or control character); the list was not saved.</translation>
     </message>
+    <message>
+        <source>文件含有空字符 (NUL), 其后的内容无法显示</source>
+        <translation>the file holds a NUL character; what follows it cannot be shown</translation>
+    </message>
+    <message>
+        <source>文件含有无法识别为文字的字节</source>
+        <translation>the file holds bytes that are not text</translation>
+    </message>
+    <message>
+        <source>另一个窗口正在保存人员列表, 请稍后再关闭。</source>
+        <translation>Another window is saving the person list. Please close this one again in a moment.</translation>
+    </message>
+    <message>
+        <source>人员列表文件 &quot;%1&quot; 无法完整显示: %2</source>
+        <translation>The person list file &quot;%1&quot; cannot be shown whole: %2</translation>
+    </message>
 </context>
 <context>
     <name>TKeyValueEditor</name>
@@ -188,6 +204,10 @@
     <message>
         <source>不能输入换行符或其他控制字符</source>
         <translation>Line breaks and other control characters cannot be entered.</translation>
+    </message>
+    <message>
+        <source>此格原有的制表符等控制字符已换成空格。</source>
+        <translation>The tabs or other control characters this cell held are now blanks.</translation>
     </message>
 </context>
 <context>
@@ -286,7 +306,7 @@
     </message>
     <message>
         <source>一个人的生物节律</source>
-        <translation>A person's biorhythms</translation>
+        <translation>A person&apos;s biorhythms</translation>
     </message>
 </context>
 <context>
@@ -373,6 +393,21 @@
     <message>
         <source>日期有误, 请检查输入日期及日期格式(年.月.日)是否正确!</source>
         <translation>The date is wrong. Please check the date and its form (year.month.day).</translation>
+    </message>
+    <message>
+        <source>人员列表在此期间已被另一个窗口修改; 两个窗口的修改都已保存。</source>
+        <translation>Another window changed the person list while this one was open; the changes of both windows are saved.</translation>
+    </message>
+</context>
+<context>
+    <name>UserFolders</name>
+    <message>
+        <source>无法创建文件夹 &quot;%1&quot;: %2</source>
+        <translation>Cannot create the folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>无法写入文件夹 &quot;%1&quot;: %2</source>
+        <translation>Cannot write to the folder &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>

@@ -46,4 +46,27 @@ echo "== a list already kept beside the program stays there"
 mv "$bin/ozmira.person.new" "$bin/ozmira.person"  # an empty list of the user's
 chmod 666 "$bin/ozmira.person"
 chmod 555 "$bin"
-as_user "$work/home3" EXPECT_LIST="$bin/ozmira.person" NOT_LIST="$work/home3/.local/share/Ozmira"
+# Written in place: the folder takes no new file. Its old content is kept in
+# the user's data folder only while the new one is written.
+as_user "$work/home3" EXPECT_LIST="$bin/ozmira.person" NOT_LIST="$work/home3/.local/share/Ozmira/ozmira.person"
+
+[ "$(id -u)" -eq 0 ] || exit 0
+echo "== a list root left beside the program is not taken over by a user"
+chmod 755 "$bin"
+chown 0:0 "$bin/ozmira.person"
+chmod 644 "$bin/ozmira.person"
+before=$(cksum <"$bin/ozmira.person")
+as_user "$work/home4" EXPECT_LIST="$work/home4/.local/share/Ozmira/ozmira.person"
+[ "$(cksum <"$bin/ozmira.person")" = "$before" ] || { echo "FAILED: root's list was changed"; exit 1; }
+
+echo "== root running an installed program keeps its list in its own data folder"
+# Installed under a system folder, as a package installs it; root may write
+# there, and must not.
+system=$(mktemp -d /opt/ozmira-install-test.XXXXXX)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work" "$system"' EXIT
+chmod 755 "$system"
+cmake --install "$build" --prefix "$system" >>"$work/install.log"
+mkdir -p "$work/root"
+env -i HOME="$work/root" PATH=/usr/bin:/bin OZMIRA="$system/bin/ozmira" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+    EXPECT_LIST="$work/root/.local/share/Ozmira/ozmira.person" NOT_LIST="$system/bin/ozmira.person" sh "$driver"

@@ -146,8 +146,8 @@ TEST_F(PersonListDialogTest, NewNamesWithAndWithoutBirthdays)
     Type(QStringLiteral("Y"));
     Key(Qt::Key_Right);                // into Y's birthday, masked, and out again untouched
     EXPECT_EQ(Editor().EditMask(), "0000\\.90\\.90;1;_");
-    Key(Qt::Key_Up);
-    EXPECT_EQ(Editor().Lines(), (QStringList{"X=", "Y=    .  .  "}));
+    Key(Qt::Key_Up);                   // a cell only visited keeps its text
+    EXPECT_EQ(Editor().Lines(), (QStringList{"X=", "Y="}));
     EXPECT_TRUE(errors.isEmpty());     // nothing typed into a date: no box
 }
 
