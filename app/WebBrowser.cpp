@@ -16,12 +16,26 @@
 
 namespace {
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// The engine tells the superuser, who cannot have its sandbox, that it is
+// off; the program turned it off on purpose, and the user need not read it.
+void DropSandboxNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtInfoMsg && message == QLatin1String("Sandboxing disabled by user."))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 // The engine reports its set-up and the hiccups of its GPU process on the
 // terminal, where a user would take them for the program's errors. Rules or
 // flags of the user's own still win.
 void QuietWebEngine()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    if (::geteuid() == 0 && !g_previousHandler)
+        g_previousHandler = qInstallMessageHandler(DropSandboxNotice);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--log-level")) {
         flags += flags.isEmpty() ? "--log-level=3" : " --log-level=3";

@@ -1,6 +1,8 @@
 // The person list file's reading rule on any file bytes: it reads them as
-// a list, and that list saved and read again gives the same lines.
+// a list, and a list read whole, saved and read again gives the same lines;
+// a save refuses only lines with control characters no save writes.
 #include "FuzzCheck.h"
+#include "OzmiraError.h"
 #include "PersonListFile.h"
 
 #include <QCoreApplication>
@@ -21,11 +23,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size))
                    == static_cast<qint64>(size));
     }
-    const QStringList lines = LoadPersonFile(path);
+    const TPersonList list = LoadPersonList(path);
+    const QStringList& lines = list.lines;
     FUZZ_CHECK(lines.size() <= static_cast<qsizetype>(size));
-    for (const QString& line : lines)
+    bool controls = false;
+    for (const QString& line : lines) {
         FUZZ_CHECK(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
-    SavePersonFile(lines, path);
+        for (const QChar c : line)
+            controls = controls || (c.unicode() < 0x20 && c != QLatin1Char('\t'));
+    }
+    if (!list.notWhole.isEmpty())
+        return 0; // never written over
+    try {
+        SavePersonFile(lines, path);
+    } catch (const TOzmiraError&) {
+        FUZZ_CHECK(controls);
+        return 0;
+    }
+    FUZZ_CHECK(!controls);
     FUZZ_CHECK(LoadPersonFile(path) == lines);
     return 0;
 }

@@ -23,6 +23,8 @@ QStringList MergePersonLists(const QStringList& base, const QStringList& ours, c
     // What is left in `available` was deleted here; it goes from theirs too.
     QStringList kept;
     kept.reserve(theirs.size());
+    std::vector<bool> keptIsNew; // added by the other window
+    QHash<QString, qsizetype> baseLeft = inBase;
     QHash<QString, std::vector<qsizetype>> positions; // of each kept line, in order
     for (const QString& line : theirs) {
         auto deleted = available.find(line);
@@ -32,31 +34,44 @@ QStringList MergePersonLists(const QStringList& base, const QStringList& ours, c
         }
         positions[line].push_back(kept.size());
         kept.append(line);
+        auto inBaseStill = baseLeft.find(line);
+        const bool fromBase = inBaseStill != baseLeft.end() && *inBaseStill > 0;
+        if (fromBase)
+            --*inBaseStill;
+        keptIsNew.push_back(!fromBase);
     }
 
     // Lines added here, each after the nearest line before it in ours that
     // theirs still has; slot 0 is before the first line.
     std::vector<QStringList> after(static_cast<std::size_t>(kept.size()) + 1);
     QHash<QString, std::size_t> used; // occurrences of a line of ours met so far
-    std::size_t slot = 0;
-    bool anchored = false;
-    bool leading = true; // every line of ours so far was added here
+    std::size_t slot = after.size() - 1;
+    QStringList leading; // added before any line of base: they go before the first one theirs still has
+    bool keptSeen = false;
     for (qsizetype i = 0; i < ours.size(); ++i) {
         const QString& line = ours[i];
         if (added[static_cast<std::size_t>(i)]) {
-            // Lines that began ours begin the list; lines whose every
-            // predecessor is gone from theirs go to its end.
-            after[anchored ? slot : leading ? 0 : after.size() - 1].append(line);
+            (keptSeen ? after[slot] : leading).append(line);
             continue;
         }
-        leading = false;
         const std::size_t occurrence = used[line]++;
         const auto found = positions.constFind(line);
         if (found != positions.cend() && occurrence < found->size()) {
-            slot = static_cast<std::size_t>((*found)[occurrence]) + 1;
-            anchored = true;
+            const auto at = static_cast<std::size_t>((*found)[occurrence]);
+            if (!keptSeen)
+                after[at].append(leading);
+            // After what the other window added there: it saved first.
+            slot = at + 1;
+            while (slot < keptIsNew.size() && keptIsNew[slot])
+                ++slot;
+        } else if (!keptSeen) {
+            after[slot].append(leading);
         }
+        keptSeen = true;
     }
+    // Lines with no line of base to place them by go to the end.
+    if (!keptSeen)
+        after.back().append(leading);
     QStringList merged = after[0];
     merged.reserve(kept.size() + ours.size());
     for (qsizetype i = 0; i < kept.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "ChartWidget.h"
 #include "DayReadout.h"
 #include "EventCounter.h"
+#include "FileConditions.h"
 #include "FixedClock.h"
 #include "OzmiraError.h"
 #include "OzmiraFrameU.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -199,6 +203,67 @@ TEST_F(ChartExportTest, AFailedExportLeavesTheOldFile)
         EXPECT_EQ(old.readAll(), "old") << name;
     }
     EXPECT_EQ(Entries().size(), 2) << Entries().join(QLatin1Char(' ')).toStdString();
+}
+
+// Every format follows the one rule: on a full disk the export fails and the
+// old file stays; a link is written through; what the user could not write
+// is not replaced, and no file gets wider permissions than it had.
+TEST_F(ChartExportTest, EveryFormatFollowsTheSameRules)
+{
+    const std::pair<const char*, std::function<void(const QString&)>> formats[] = {
+        {"png", [&](const QString& path) { frame->SaveChartImage(path, 2); }},
+        {"svg", [&](const QString& path) { frame->SaveChartImage(path, 2); }},
+        {"pdf", [&](const QString& path) { frame->SavePrintedPage(path); }},
+        {"csv", [&](const QString& path) { frame->SaveValues(path); }},
+    };
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto write = [](const QString& path, const QByteArray& bytes, mode_t mode) {
+        QFile::remove(path);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ::chmod(QFile::encodeName(path).constData(), mode);
+    };
+    ::chmod(QFile::encodeName(QFileInfo(Path("x")).absolutePath()).constData(), 0777);
+    for (const auto& [suffix, save] : formats) {
+        SCOPED_TRACE(suffix);
+        const QString file = Path("export.") + QLatin1String(suffix);
+        write(file, "old", 0600);
+        for (rlim_t room : {rlim_t(0), rlim_t(100)}) {
+            const TNoRoomForFiles full(room);
+            EXPECT_THROW(save(file), TOzmiraError) << "room " << room;
+        }
+        EXPECT_EQ(read(file), "old");
+        EXPECT_EQ(Entries(), QStringList{QFileInfo(file).fileName()}) << Entries().join(QLatin1Char(' ')).toStdString();
+
+        save(file);
+        EXPECT_GT(read(file).size(), 3);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u); // kept, never widened
+
+        const QString link = Path("link.") + QLatin1String(suffix);
+        ASSERT_TRUE(QFile::link(file, link));
+        write(file, "old", 0600);
+        save(link);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_GT(read(file).size(), 3);
+        QFile::remove(link);
+
+        if (::geteuid() == 0) {
+            write(file, "root's", 0644);
+            {
+                const TOrdinaryUser user;
+                EXPECT_THROW(save(file), TOzmiraError);
+            }
+            EXPECT_EQ(read(file), "root's");
+        }
+        QFile::remove(file);
+    }
 }
 
 TEST_F(ChartExportTest, TheMenuCopiesTheChart)

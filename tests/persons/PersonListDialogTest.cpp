@@ -311,6 +311,133 @@ TEST_F(PersonListDialogTest, AnUnreadableFileIsNotOverwritten)
     EXPECT_TRUE(QFileInfo::exists(PersonListFilePath()));
 }
 
+// However oddly its lines read, a list opened and closed untouched stays
+// as it was read, line for line.
+TEST_F(PersonListDialogTest, OpeningAndClosingChangesNoLine)
+{
+    const QString odd[] = {QString(),
+                           QStringLiteral("abc="),
+                           QStringLiteral("="),
+                           QStringLiteral("abc"),
+                           QStringLiteral("=    .  .  "),
+                           QStringLiteral("abc=    .  .  "),
+                           QStringLiteral("a=b=c"),
+                           QStringLiteral("abc=xyz"),
+                           QStringLiteral("abc=1980.5"),
+                           QStringLiteral("A\tB=1980.01.01"),
+                           QStringLiteral("=1980.01.01")};
+    for (const QString& first : odd) {
+        SCOPED_TRACE(first.toStdString());
+        const QStringList lines = {first, QStringLiteral("张三=1980.05.03")};
+        for (const char* button : {"btnClose", "btnViewAll"}) {
+            Open(lines);
+            Click(button);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ(Saved(), lines) << button;
+            dialog.reset();
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+// Two windows of the program, each with its list open: neither close may
+// lose what the other saved.
+TEST_F(PersonListDialogTest, TwoWindowsKeepEachOthersPersons)
+{
+    QStringList notices;
+    const TErrorPresenter previous
+        = SetNoticePresenter([&](const QString&, const QString& message) { notices << message; });
+    Open({QStringLiteral("A=1980.01.01")});
+    auto other = std::move(dialog);
+    Open();
+    // This window adds Anna and closes; the other, open since before, only looks.
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Left);
+    Type(QStringLiteral("Anna"));
+    Click("btnViewAll");
+    EXPECT_EQ(Saved(), (QStringList{"A=1980.01.01", "Anna="}));
+    QTest::keyClick(other->Editor().CellEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_EQ(Saved(), (QStringList{"A=1980.01.01", "Anna="}));
+    EXPECT_TRUE(notices.isEmpty());
+
+    // Both add a person: both are kept, and the later one is told.
+    Open();
+    other = std::move(dialog);
+    Open();
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Left);
+    Type(QStringLiteral("Bert"));
+    Click("btnClose");
+    QLineEdit* otherCell = other->Editor().CellEditor();
+    QTest::keyClick(otherCell, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(otherCell, Qt::Key_Down);
+    QTest::keyClick(otherCell, Qt::Key_Left);
+    QTest::keyClicks(otherCell, QStringLiteral("Carl"));
+    QTest::mouseClick(other->findChild<QPushButton*>(QStringLiteral("btnViewAll")), Qt::LeftButton);
+    EXPECT_FALSE(other->isVisible());
+    const QStringList all = {"A=1980.01.01", "Anna=", "Bert=", "Carl="};
+    EXPECT_EQ(Saved(), all);
+    EXPECT_EQ(notices, QStringList{TfmPersonList::MergedNotice()});
+    EXPECT_EQ(other->SelectedText(), PersonListText(all)); // all persons: the list as it now is
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    SetNoticePresenter(previous);
+}
+
+// A file with a NUL or with bytes that are no text cannot be shown whole:
+// the dialog shows what it can, read-only, and never writes over it.
+TEST_F(PersonListDialogTest, AFileThatCannotBeShownWholeIsNotOverwritten)
+{
+    const QByteArray cases[] = {QByteArray("B\0C=1980.01.01\r\nD=1980.1.1\r\n", 26),
+                                QByteArray("A=1980.01.01\r\n\xFF\xFE=1980.1.1\r\n")};
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        errors.clear();
+        {
+            QFile file(PersonListFilePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        Open();
+        ASSERT_EQ(errors.size(), 1);
+        const auto* notice = dialog->findChild<QLabel*>(QStringLiteral("lblNotice"));
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), TfmPersonList::UnreadableNotice());
+        EXPECT_EQ(notice->toolTip(), errors[0]);
+        EXPECT_FALSE(Editor().Lines().isEmpty());
+        Key(Qt::Key_Left);
+        Type(QStringLiteral("X"));
+        Click("btnViewAll");
+        EXPECT_FALSE(dialog->isVisible());
+        QFile file(PersonListFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        dialog.reset();
+    }
+}
+
+// A name that already holds a tab (a hand-written list) can be edited: the
+// tab shows as a blank, the first edit keeps it so, and the user is told once.
+TEST_F(PersonListDialogTest, ANameHoldingATabCanBeEdited)
+{
+    QStringList notices;
+    const TErrorPresenter previous
+        = SetNoticePresenter([&](const QString&, const QString& message) { notices << message; });
+    Open({QStringLiteral("A\tB=1980.01.01"), QStringLiteral("C\tD=1981.01.01")});
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Cell()->text(), "A B");
+    Key(Qt::Key_End);
+    Type(QStringLiteral("xy"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End);
+    Type(QStringLiteral("z"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(notices, QStringList{TKeyValueEditor::ControlsBlankedNotice()});
+    EXPECT_EQ(Editor().Lines(), (QStringList{"A Bxy=1980.01.01", "C Dz=1981.01.01"}));
+    SetNoticePresenter(previous);
+}
+
 // A name or birthday holding a line break would come back as two rows:
 // control characters never enter a cell, however they come.
 TEST_F(PersonListDialogTest, ControlCharactersAreRefusedInBothColumns)

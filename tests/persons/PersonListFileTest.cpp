@@ -1,6 +1,8 @@
 #include "BlockEnvelopes.h"
+#include "FileConditions.h"
 #include "OzmiraError.h"
 #include "PersonListFile.h"
+#include "PersonListMerge.h"
 #include "ProgramFile.h"
 #include "UnixSocket.h"
 #include "VTEncryptionU.h"
@@ -92,30 +94,6 @@ std::string SaveError(const QStringList& lines, const QString& path)
     }
     return "no error";
 }
-
-// While alive, the process acts as an ordinary user (root cannot be kept
-// out of a folder); the saved user id lets it become root again.
-class TOrdinaryUser {
-public:
-    TOrdinaryUser()
-        : m_root(::geteuid() == 0)
-    {
-        if (m_root) {
-            EXPECT_EQ(::setresuid(65534, 65534, 0), 0);
-        }
-    }
-    ~TOrdinaryUser()
-    {
-        if (m_root) {
-            EXPECT_EQ(::setresuid(0, 0, 0), 0);
-        }
-    }
-    TOrdinaryUser(const TOrdinaryUser&) = delete;
-    TOrdinaryUser& operator=(const TOrdinaryUser&) = delete;
-
-private:
-    bool m_root;
-};
 
 // An installed program's folder is not its user's to write: the list then
 // lives in the user's data folder under the same name, unless a list is
@@ -364,31 +342,6 @@ TEST_F(PersonListFileTest, SaveWhereNoFileCanBeCreatedThrows)
     EXPECT_EQ(EntryNames(folder.path()), QStringList{"folder"});
 }
 
-// While alive, every write past the first `bytes` bytes of a file fails as
-// on a full disk; root is not exempt.
-class TNoRoomForFiles {
-public:
-    explicit TNoRoomForFiles(rlim_t bytes = 0)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
-        rlimit limit = m_oldLimit;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TNoRoomForFiles()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    TNoRoomForFiles(const TNoRoomForFiles&) = delete;
-    TNoRoomForFiles& operator=(const TNoRoomForFiles&) = delete;
-
-private:
-    rlimit m_oldLimit{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 // A save that cannot complete reports it and leaves the previous file
 // whole, with no temporary file left behind.
 TEST_F(PersonListFileTest, FailedSaveKeepsTheOldFile)
@@ -437,6 +390,190 @@ TEST_F(PersonListFileTest, DefaultFileIsTheOneBesideTheProgram)
     EXPECT_EQ(LoadPersonFile(), lines);
     EXPECT_EQ(LoadPersonFile(path), lines);
     QFile::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+// The list lives beside the program only in a folder of the user's: never
+// in a system folder (root included), and not in a list another user left
+// there and this user cannot write.
+TEST_F(PersonListFileTest, TheListIsBesideTheProgramOnlyInTheUsersOwnFolder)
+{
+    const QString standIn = ProgramFilePath();
+    const QString data = QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Ozmira"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString bin = Path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkdir(bin));
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0777), 0);
+    const QString beside = bin + QStringLiteral("/ozmira.person");
+
+    SetProgramFilePath(QStringLiteral("/usr/bin/ozmira"));
+    EXPECT_EQ(PersonListFilePath(), data + QStringLiteral("/ozmira.person"));
+    SetProgramFilePath(bin + QStringLiteral("/ozmira"));
+    EXPECT_EQ(PersonListFilePath(), beside);
+    SavePersonFile({"root=1970.01.01"}, beside);
+    ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), 0644), 0);
+    if (::geteuid() == 0) {
+        const TOrdinaryUser user;
+        EXPECT_EQ(PersonListFilePath(), data + QStringLiteral("/ozmira.person")); // not taken over
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), 0444), 0);
+    EXPECT_EQ(PersonListFilePath(), beside); // the user's own, though read-only
+    SetProgramFilePath(standIn);
+}
+
+TEST(MergePersonLists, BothWindowsChangesAreKept)
+{
+    const QStringList base = {"A=1980.01.01", "B=1981.01.01", "C=1982.01.01"};
+    const struct {
+        const char* name;
+        QStringList ours;
+        QStringList theirs;
+        QStringList merged;
+    } cases[] = {
+        {"both added", base + QStringList{"Bert=1990.01.01"}, base + QStringList{"Anna=1991.01.01"},
+         base + QStringList{"Anna=1991.01.01", "Bert=1990.01.01"}},
+        {"added in the middle", {"A=1980.01.01", "New=2000.01.01", "B=1981.01.01", "C=1982.01.01"},
+         {"A=1980.01.01", "B=1981.01.01", "C=1982.01.01", "D=1983.01.01"},
+         {"A=1980.01.01", "New=2000.01.01", "B=1981.01.01", "C=1982.01.01", "D=1983.01.01"}},
+        {"added first", QStringList{"First=2000.01.01"} + base, base + QStringList{"D=1983.01.01"},
+         QStringList{"First=2000.01.01"} + base + QStringList{"D=1983.01.01"}},
+        {"ours deleted, theirs added", {"A=1980.01.01", "C=1982.01.01"}, base + QStringList{"D=1983.01.01"},
+         {"A=1980.01.01", "C=1982.01.01", "D=1983.01.01"}},
+        {"both deleted the same", {"A=1980.01.01", "C=1982.01.01"}, {"A=1980.01.01", "C=1982.01.01"},
+         {"A=1980.01.01", "C=1982.01.01"}},
+        {"ours changed a birthday", {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01"}, base + QStringList{"D=1983.01.01"},
+         {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01", "D=1983.01.01"}},
+        {"both changed the same person", {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01"},
+         {"A=1980.01.01", "B=1888.08.08", "C=1982.01.01"},
+         {"A=1980.01.01", "B=1888.08.08", "B=1999.09.09", "C=1982.01.01"}},
+        {"theirs deleted what ours follows", {"A=1980.01.01", "B=1981.01.01", "B2=1999.01.01", "C=1982.01.01"},
+         {"A=1980.01.01", "C=1982.01.01"}, {"A=1980.01.01", "B2=1999.01.01", "C=1982.01.01"}},
+        {"ours unchanged", base, {"Z=1970.01.01"}, {"Z=1970.01.01"}},
+        {"duplicates", base + QStringList{"A=1980.01.01"}, base, base + QStringList{"A=1980.01.01"}},
+        {"theirs emptied", base + QStringList{"New=2000.01.01"}, {}, {"New=2000.01.01"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MergePersonLists(base, c.ours, c.theirs), c.merged);
+    }
+}
+
+// Two windows read the list; one saves, then the other closes.
+TEST_F(PersonListFileTest, ASaveNeverOverwritesWhatAnotherWindowSavedSince)
+{
+    SavePersonFile({"A=1980.01.01"}, Path());
+    const TPersonList first = LoadPersonList(Path());
+    const TPersonList second = LoadPersonList(Path());
+    EXPECT_EQ(SavePersonList(first, {"A=1980.01.01", "Anna=1990.01.01"}).outcome, TSaveOutcome::Saved);
+
+    // The second window only looked: the first one's list stays, untouched.
+    const QByteArray afterFirst = ReadBytes(Path());
+    const TSaveResult looked = SavePersonList(second, second.lines);
+    EXPECT_EQ(looked.outcome, TSaveOutcome::LeftAlone);
+    EXPECT_EQ(looked.lines, (QStringList{"A=1980.01.01", "Anna=1990.01.01"}));
+    EXPECT_EQ(ReadBytes(Path()), afterFirst);
+
+    // The second window added a person too: both are kept.
+    const TSaveResult edited = SavePersonList(second, {"A=1980.01.01", "Bert=1991.01.01"});
+    EXPECT_EQ(edited.outcome, TSaveOutcome::Merged);
+    const QStringList both = {"A=1980.01.01", "Anna=1990.01.01", "Bert=1991.01.01"};
+    EXPECT_EQ(edited.lines, both);
+    EXPECT_EQ(LoadPersonFile(Path()), both);
+
+    // A list no window changed in between is saved as it is, a first list too.
+    const TPersonList again = LoadPersonList(Path());
+    EXPECT_EQ(SavePersonList(again, {"Solo=2000.01.01"}).outcome, TSaveOutcome::Saved);
+    EXPECT_EQ(LoadPersonFile(Path()), QStringList{"Solo=2000.01.01"});
+    const TPersonList none = LoadPersonList(Path(QStringLiteral("new.person")));
+    EXPECT_FALSE(none.existed);
+    EXPECT_EQ(SavePersonList(none, {"N=2000.01.01"}).outcome, TSaveOutcome::Saved);
+    const TPersonList alsoNone = none;
+    EXPECT_EQ(SavePersonList(alsoNone, {"M=2001.01.01"}).outcome, TSaveOutcome::Merged); // made by the other meanwhile
+    EXPECT_EQ(LoadPersonFile(Path(QStringLiteral("new.person"))), (QStringList{"N=2000.01.01", "M=2001.01.01"}));
+}
+
+// What a file holds beyond a NUL, and bytes that are no text, cannot be
+// shown: such a list is read as far as it goes and said not to be whole.
+TEST_F(PersonListFileTest, AFileThatCannotBeShownWholeSaysSo)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+        bool whole;
+    } cases[] = {
+        {"nul", QByteArray("A=1980.01.01\r\nB\0C=1981.01.01\r\nD=1980.1.1\r\n", 41), {"A=1980.01.01", "B"}, false},
+        {"nul at the end", QByteArray("A=1980.01.01\r\n\0", 15), {"A=1980.01.01"}, false},
+        {"no text", "A=1980.01.01\r\n\xFF\xFE=1\r\n", {"A=1980.01.01", QString(QChar(0xFFFD)) + QChar(0xFFFD) + "=1"}, false},
+        {"cut gbk", "A=1980.01.01\r\n\xD5", {"A=1980.01.01", QString(QChar(0xFFFD))}, false},
+        {"utf-8", "张三=1980.05.03\r\n", {"张三=1980.05.03"}, true},
+        {"gbk", "\xD5\xC5\xC8\xFD=1980.05.03\r\n", {"张三=1980.05.03"}, true},
+        {"tab", "A\tB=1980.05.03\r\n", {"A\tB=1980.05.03"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(), c.bytes);
+        const TPersonList list = LoadPersonList(Path());
+        EXPECT_EQ(list.lines, c.lines);
+        EXPECT_EQ(list.notWhole.isEmpty(), c.whole) << list.notWhole.toStdString();
+    }
+}
+
+// Fourteen names without birthdays whose letters, joined, happen to
+// decipher: to bytes with control characters, which no save writes.
+TEST_F(PersonListFileTest, APlainListThatDeciphersByChanceIsReadAsPlainText)
+{
+    const QStringList names = {"PcwBJb", "skL",     "aERj",   "zZEK",    "fhPuHfn", "XfhW", "OMkLnRx",
+                               "ujvaQk", "OHhEz",   "odiTLfO", "rcHrYl", "KstW",    "NgmdhD", "AjqAswQ"};
+    ASSERT_NO_THROW(DecryptVariant(names.join(QString()).toStdString(), "", 5));
+    WriteBytes(Path(), PersonListText(names).toUtf8());
+    EXPECT_EQ(LoadPersonFile(Path()), names);
+    const QStringList withTab = {"A\tB=1980.05.03"}; // a tab, though, is saved and read back
+    SavePersonFile(withTab, Path());
+    EXPECT_EQ(LoadPersonFile(Path()), withTab);
+    EXPECT_NE(SaveError({"A\x01=1980.05.03"}, Path()), "no error");
+}
+
+// A list beside the program in a folder that takes no new file is written
+// in place; a full disk there leaves the old list whole.
+TEST_F(PersonListFileTest, AListWrittenInPlaceSurvivesAFullDisk)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString bin = Path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkdir(bin));
+    const QString list = bin + QStringLiteral("/ozmira.person");
+    QStringList manyPersons;
+    for (int i = 0; i < 150; ++i)
+        manyPersons.append(QStringLiteral("王%1=1980.05.03").arg(i));
+    SavePersonFile(manyPersons, list);
+    ASSERT_EQ(::chmod(QFile::encodeName(list).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0555), 0);
+    const QString dataHome = Path(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkdir(dataHome));
+    ASSERT_EQ(::chmod(QFile::encodeName(dataHome).constData(), 0777), 0);
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    const QByteArray before = ReadBytes(list);
+    std::string error;
+    {
+        const TOrdinaryUser user;
+        const TNoRoomForFiles full(4096);
+        error = SaveError(manyPersons + manyPersons, list);
+    }
+    EXPECT_EQ(error, "Stream write error");
+    EXPECT_EQ(ReadBytes(list), before);
+    EXPECT_EQ(LoadPersonFile(list), manyPersons);
+    {
+        const TOrdinaryUser user;
+        SavePersonFile({"A=1980.01.01"}, list);
+    }
+    EXPECT_EQ(LoadPersonFile(list), QStringList{"A=1980.01.01"});
+    EXPECT_EQ(EntryNames(bin), QStringList{"ozmira.person"});
+    qputenv("XDG_DATA_HOME", oldDataHome);
+    ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0755), 0);
 }
 
 } // namespace

@@ -1,17 +1,23 @@
 // A child for the kill-during-save test: saves two large lists in turn, for
-// ever, until it is killed. Both lists are built the same way as the test's.
+// ever, until it is killed; with "--nobody", as an ordinary user. Both lists are built the same way as the test's.
 #include "PersonListFile.h"
 #include "SaveLoopLists.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     if (argc < 2)
         return 2;
+    // "--nobody": saves as an ordinary user, whom a folder can keep out.
+    if (argc > 2 && std::strcmp(argv[2], "--nobody") == 0 && ::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
+        return 3;
     const QString path = QString::fromLocal8Bit(argv[1]);
     const QStringList lists[2] = {SaveLoopList(0), SaveLoopList(1)};
     std::puts("saving");

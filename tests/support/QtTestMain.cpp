@@ -1,7 +1,8 @@
 // GoogleTest main for tests of widgets: one QApplication for the whole run,
 // headless unless the caller chose a platform. Every run keeps the files
 // the program keeps (the person list beside the program, the calendar copy
-// in the user's temporary folder) in a folder of its own, so that test
+// in the user's temporary folder, the user's data folder) in a folder of its
+// own, so that test
 // processes can run side by side.
 #include "ProgramFile.h"
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    // The user's data and cache folders too: a test never touches the real ones.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(ownFolder.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(ownFolder.filePath(QStringLiteral("cache"))));
     // The web engine, loaded later from a plugin, shares OpenGL contexts;
     // that must be settled before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
