@@ -3,9 +3,12 @@
 #include "Biorhythm.h"
 #include "CurveNames.h"
 #include "DateRules.h"
+#include "ExportScale.h"
 #include "InterfaceLanguage.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
+#include "SaveFile.h"
+#include "ShownText.h"
 #include "WindowModule.h"
 
 #include <QCoreApplication>
@@ -15,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <set>
@@ -27,7 +32,7 @@ constexpr int kLeastMonths = 1;
 constexpr int kMostMonths = 101;
 
 // The toolkit's own options, which go on to the window: those that take a
-// value, and those that do not.
+// value, and those that do not. The toolkit reads them with one dash or two.
 const std::set<QString> kToolkitOptionsWithValue{
     QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
     QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
@@ -38,55 +43,32 @@ const std::set<QString> kToolkitOptionsWithValue{
 const std::set<QString> kToolkitFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                       QStringLiteral("nograb"),  QStringLiteral("dograb"),
                                       QStringLiteral("sync"),    QStringLiteral("cmap")};
+// The program's own options, always with two dashes: the actions, and those
+// that only shape an action.
 const std::set<QString> kOwnActions{QStringLiteral("values"), QStringLiteral("export"), QStringLiteral("help"),
                                     QStringLiteral("help-all"), QStringLiteral("version")};
 const std::set<QString> kOwnShortActions{QStringLiteral("-h"), QStringLiteral("-?"), QStringLiteral("-v")};
+const std::set<QString> kOwnModifiers{QStringLiteral("from"), QStringLiteral("months"), QStringLiteral("csv"),
+                                      QStringLiteral("name"), QStringLiteral("scale")};
+const std::set<QString> kOwnOptionsWithValue{QStringLiteral("values"), QStringLiteral("export"),
+                                             QStringLiteral("from"),   QStringLiteral("months"),
+                                             QStringLiteral("name"),   QStringLiteral("scale")};
 
-void Print(FILE* stream, const QString& text)
+// Writes all of bytes, or says it could not.
+bool Print(FILE* stream, const QByteArray& bytes)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream)
+        == static_cast<std::size_t>(bytes.size())
+        && std::fflush(stream) == 0;
 }
 
-int UsageError(const QString& message)
-{
-    Print(stderr, QStringLiteral("ozmira: %1\n").arg(message));
-    return kUsageError;
-}
+bool Print(FILE* stream, const QString& text) { return Print(stream, text.toUtf8()); }
 
 // The name of an option without its dashes and any "=value".
 QString OptionName(const QString& argument)
 {
     QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
     return name.left(name.indexOf(QLatin1Char('=')));
-}
-
-enum class TMode { Window, CommandLine, UnknownOption };
-
-// Looks at the arguments before any parser does: the window takes the
-// toolkit's options and a file name, the command line everything else.
-TMode ModeOf(const QStringList& arguments, QString& unknown)
-{
-    bool ownAction = false;
-    unknown.clear();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--"))
-            break;
-        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-"))
-            continue;
-        const QString name = OptionName(argument);
-        if (kOwnShortActions.count(argument) || (argument.startsWith(QLatin1String("--")) && kOwnActions.count(name)))
-            ownAction = true;
-        else if (kToolkitOptionsWithValue.count(name)) {
-            if (!argument.contains(QLatin1Char('=')))
-                ++i; // its value
-        } else if (!kToolkitFlags.count(name) && unknown.isEmpty())
-            unknown = argument;
-    }
-    if (ownAction)
-        return TMode::CommandLine;
-    return unknown.isEmpty() ? TMode::Window : TMode::UnknownOption;
 }
 
 // The command line's texts, in the interface language.
@@ -177,76 +159,9 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
     return table;
 }
 
-struct TRequest {
-    TDateTime birthday = 0;
-    QString viewMonth;
-    int months = 1;
-    TChartRange range{};
-};
-
-// The birthday, first month and months of --values and --export, read by
-// the program's own date rules; an error text when they do not read.
-QString ReadRequest(const QCommandLineParser& parser, const QString& birthdayText, TRequest& request)
+// The options of --values and --export, and the help that lists them.
+void AddOptions(QCommandLineParser& parser)
 {
-    const std::optional<TDateTime> birthday = ParseDate(birthdayText.toStdString());
-    if (!birthday)
-        return TCommandLine::tr("生日 '%1' 不是日期 (yyyy.mm.dd)").arg(birthdayText);
-    request.birthday = *birthday;
-    request.viewMonth = parser.isSet(QStringLiteral("from"))
-        ? parser.value(QStringLiteral("from"))
-        : QString::fromStdString(FormatDate("yyyy.mm", CurrentDate()));
-    if (parser.isSet(QStringLiteral("months"))) {
-        bool ok = false;
-        request.months = parser.value(QStringLiteral("months")).toInt(&ok);
-        if (!ok || request.months < kLeastMonths || request.months > kMostMonths)
-            return TCommandLine::tr("月数须是 %1 至 %2 之间的整数: '%3'")
-                .arg(kLeastMonths)
-                .arg(kMostMonths)
-                .arg(parser.value(QStringLiteral("months")));
-    }
-    if (request.viewMonth.size() != 7)
-        return TCommandLine::tr("起始月须写作 yyyy.mm: '%1'").arg(request.viewMonth);
-    try {
-        request.range = ComputeChartRange(request.viewMonth.toStdString(), request.months);
-    } catch (const TOzmiraError& error) {
-        return TCommandLine::tr("起始月 '%1' 不可用: %2").arg(request.viewMonth, QString::fromUtf8(error.what()));
-    }
-    return {};
-}
-
-int WriteValues(const TRequest& request, bool csv)
-{
-    const std::string bytes = csv ? ValuesCsv(request.birthday, request.range.start, request.range.last)
-                                  : ValuesTable(request.birthday, request.range.start, request.range.last);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()
-        && std::fflush(stdout) == 0;
-    if (!written) {
-        Print(stderr, QStringLiteral("ozmira: %1\n").arg(TCommandLine::tr("无法写出数值")));
-        return 1;
-    }
-    return 0;
-}
-
-} // namespace
-
-std::optional<int> RunCommandLine(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    QString unknown;
-    const TMode mode = ModeOf(arguments, unknown);
-    if (mode == TMode::Window)
-        return std::nullopt;
-    // For the texts in the user's language; the chart export makes its own.
-    std::optional<QCoreApplication> application(std::in_place, argc, argv);
-    InstallInterfaceLanguage();
-    if (mode == TMode::UnknownOption)
-        return UsageError(TCommandLine::tr("未知选项 '%1' (ozmira --help 列出全部选项)").arg(unknown));
-
-    QCoreApplication::setApplicationName(ProductInfo::kProductName);
-    QCoreApplication::setApplicationVersion(QStringLiteral(OZMIRA_VERSION));
-    QCommandLineParser parser;
     parser.setApplicationDescription(TCommandLine::tr("生物节律曲线。不带选项时打开窗口; 给出一个文件时显示其中的人员列表。"));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -262,56 +177,243 @@ std::optional<int> RunCommandLine(int argc, char* argv[])
     });
     parser.addPositionalArgument(QStringLiteral("BIRTHDAY"), TCommandLine::tr("--export 图表的生日 (yyyy.mm.dd)。"),
                                  QStringLiteral("[BIRTHDAY]"));
+}
+
+// The birthday, first month and months of --values and --export, read by
+// the program's own date rules; an error text when they do not read.
+QString ReadRange(const QCommandLineParser& parser, const QString& birthdayText, TCommandRequest& request)
+{
+    const std::optional<TDateTime> birthday = ParseDate(birthdayText.toStdString());
+    if (!birthday)
+        return TCommandLine::tr("生日 '%1' 不是日期 (yyyy.mm.dd)").arg(ShownText(birthdayText));
+    request.birthday = *birthday;
+    request.viewMonth = parser.isSet(QStringLiteral("from"))
+        ? parser.value(QStringLiteral("from"))
+        : QString::fromStdString(FormatDate("yyyy.mm", CurrentDate()));
+    if (parser.isSet(QStringLiteral("months"))) {
+        bool ok = false;
+        request.months = parser.value(QStringLiteral("months")).toInt(&ok);
+        if (!ok || request.months < kLeastMonths || request.months > kMostMonths)
+            return TCommandLine::tr("月数须是 %1 至 %2 之间的整数: '%3'")
+                .arg(kLeastMonths)
+                .arg(kMostMonths)
+                .arg(ShownText(parser.value(QStringLiteral("months"))));
+    }
+    if (request.viewMonth.size() != 7)
+        return TCommandLine::tr("起始月须写作 yyyy.mm: '%1'").arg(ShownText(request.viewMonth));
+    try {
+        request.range = ComputeChartRange(request.viewMonth.toStdString(), request.months);
+    } catch (const TOzmiraError& error) {
+        return TCommandLine::tr("起始月 '%1' 不可用: %2").arg(ShownText(request.viewMonth), QString::fromUtf8(error.what()));
+    }
+    return {};
+}
+
+TCommandRequest UsageError(const QString& message)
+{
+    TCommandRequest request;
+    request.action = TCommandAction::UsageError;
+    request.usageError = message;
+    return request;
+}
+
+// The options and their values after an action, by the parser that also
+// writes the help.
+TCommandRequest ParseAction(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    AddOptions(parser);
     if (!parser.parse(arguments))
-        return UsageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-        parser.showHelp(0); // exits
+        return UsageError(ShownText(parser.errorText()));
+    TCommandRequest request;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        request.action = TCommandAction::Help;
+        return request;
+    }
     if (parser.isSet(QStringLiteral("version"))) {
-        Print(stdout, QStringLiteral("%1 %2\n").arg(ProductInfo::kProductName, QStringLiteral(OZMIRA_VERSION)));
-        return 0;
+        request.action = TCommandAction::Version;
+        return request;
     }
 
     const bool values = parser.isSet(QStringLiteral("values"));
-    const bool exporting = parser.isSet(QStringLiteral("export"));
-    if (values && exporting)
+    if (values && parser.isSet(QStringLiteral("export")))
         return UsageError(TCommandLine::tr("--values 与 --export 只能选一个"));
     const QStringList positional = parser.positionalArguments();
-    TRequest request;
     if (values) {
         if (!positional.isEmpty())
-            return UsageError(TCommandLine::tr("多余的参数 '%1'").arg(positional.front()));
+            return UsageError(TCommandLine::tr("多余的参数 '%1'").arg(ShownText(positional.front())));
         if (parser.isSet(QStringLiteral("name")) || parser.isSet(QStringLiteral("scale")))
             return UsageError(TCommandLine::tr("--name 与 --scale 只用于 --export"));
-        if (const QString error = ReadRequest(parser, parser.value(QStringLiteral("values")), request); !error.isEmpty())
+        if (const QString error = ReadRange(parser, parser.value(QStringLiteral("values")), request); !error.isEmpty())
             return UsageError(error);
-        return WriteValues(request, parser.isSet(QStringLiteral("csv")));
+        request.action = TCommandAction::Values;
+        request.csv = parser.isSet(QStringLiteral("csv"));
+        return request;
     }
 
     if (positional.size() != 1)
         return UsageError(positional.isEmpty() ? TCommandLine::tr("--export 需要一个生日")
-                                               : TCommandLine::tr("多余的参数 '%1'").arg(positional[1]));
+                                               : TCommandLine::tr("多余的参数 '%1'").arg(ShownText(positional[1])));
     if (parser.isSet(QStringLiteral("csv")))
         return UsageError(TCommandLine::tr("--csv 只用于 --values"));
-    const QString path = parser.value(QStringLiteral("export"));
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    request.exportPath = parser.value(QStringLiteral("export"));
+    const QString suffix = FileSuffix(request.exportPath);
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
-        return UsageError(TCommandLine::tr("图表文件须以 .png, .svg 或 .pdf 结尾: '%1'").arg(path));
-    double scale = 2;
+        return UsageError(TCommandLine::tr("图表文件须以 .png, .svg 或 .pdf 结尾: '%1'").arg(ShownText(request.exportPath)));
     if (parser.isSet(QStringLiteral("scale"))) {
         bool ok = false;
-        scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
-        if (!ok || !(scale > 0 && scale <= 16))
-            return UsageError(TCommandLine::tr("放大倍数须大于 0, 至多 16: '%1'").arg(parser.value(QStringLiteral("scale"))));
+        request.scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || !(request.scale >= kLeastExportScale && request.scale <= kMostExportScale))
+            return UsageError(TCommandLine::tr("放大倍数须在 %1 至 %2 之间: '%3'")
+                                  .arg(kLeastExportScale)
+                                  .arg(kMostExportScale)
+                                  .arg(ShownText(parser.value(QStringLiteral("scale")))));
     }
-    if (const QString error = ReadRequest(parser, positional.front(), request); !error.isEmpty())
+    if (const QString error = ReadRange(parser, positional.front(), request); !error.isEmpty())
         return UsageError(error);
+    request.name = parser.value(QStringLiteral("name"));
+    request.action = TCommandAction::Export;
+    return request;
+}
+
+// Writes bytes to standard output, or says it could not.
+int WriteOut(const QByteArray& bytes, const QString& failure)
+{
+    if (Print(stdout, bytes))
+        return 0;
+    const int error = errno;
+    Print(stderr, QStringLiteral("ozmira: %1: %2\n").arg(failure, QString::fromLocal8Bit(std::strerror(error))));
+    return 1;
+}
+
+} // namespace
+
+TCommandRequest ParseCommandLine(const QList<QByteArray>& arguments)
+{
+    // Sorted before any parser looks: the window takes the toolkit's options
+    // and a file name, an action everything else. An option's value is
+    // never taken for an option, and nothing after "--" is an option.
+    TCommandRequest window;
+    window.toolkitArguments << arguments.value(0);
+    bool ownAction = false;
+    QByteArray unknown;
+    QString lonelyModifier;
+    QStringList texts{QString::fromUtf8(arguments.value(0))};
+    const auto takeValue = [&](qsizetype& i, bool intoToolkit) {
+        if (i + 1 >= arguments.size())
+            return;
+        ++i;
+        texts << QString::fromUtf8(arguments[i]);
+        if (intoToolkit)
+            window.toolkitArguments << arguments[i];
+    };
+    qsizetype i = 1;
+    for (; i < arguments.size(); ++i) {
+        const QByteArray& bytes = arguments[i];
+        const QString argument = QString::fromUtf8(bytes);
+        texts << argument;
+        if (argument == QLatin1String("--")) {
+            ++i;
+            break;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            if (!window.file)
+                window.file = bytes;
+            continue;
+        }
+        const bool twoDashes = argument.startsWith(QLatin1String("--"));
+        const QString name = OptionName(argument);
+        const bool joinedValue = argument.contains(QLatin1Char('='));
+        if ((twoDashes && kOwnActions.count(name)) || (!twoDashes && kOwnShortActions.count(argument))) {
+            ownAction = true;
+            if (twoDashes && kOwnOptionsWithValue.count(name) && !joinedValue)
+                takeValue(i, false);
+        } else if (twoDashes && kOwnModifiers.count(name)) {
+            if (lonelyModifier.isEmpty())
+                lonelyModifier = QStringLiteral("--") + name;
+            if (kOwnOptionsWithValue.count(name) && !joinedValue)
+                takeValue(i, false);
+        } else if (kToolkitOptionsWithValue.count(name)) {
+            window.toolkitArguments << bytes;
+            if (!joinedValue)
+                takeValue(i, true);
+        } else if (kToolkitFlags.count(name)) {
+            window.toolkitArguments << bytes;
+        } else if (unknown.isEmpty()) {
+            unknown = bytes;
+        }
+    }
+    for (; i < arguments.size(); ++i) {
+        texts << QString::fromUtf8(arguments[i]);
+        if (!window.file)
+            window.file = arguments[i];
+    }
+
+    if (!ownAction) {
+        if (!unknown.isEmpty())
+            return UsageError(TCommandLine::tr("未知选项 '%1' (ozmira --help 列出全部选项)").arg(ShownBytes(unknown)));
+        if (!lonelyModifier.isEmpty())
+            return UsageError(TCommandLine::tr("%1 需要 --values 或 --export").arg(lonelyModifier));
+        // The file's name may be no text here (made on another system): the
+        // window says so, in the window.
+        return window;
+    }
+    for (qsizetype a = 1; a < arguments.size(); ++a)
+        if (!IsText(arguments[a]))
+            return UsageError(TCommandLine::tr("参数 '%1' 不是 UTF-8 文本").arg(ShownBytes(arguments[a])));
+    return ParseAction(texts);
+}
+
+std::optional<int> RunCommandLine(int argc, char* argv[], TCommandRequest& window)
+{
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    // Read once without the interface language, for a fast start of the
+    // window; again in it when there is something to say.
+    TCommandRequest request = ParseCommandLine(arguments);
+    if (request.action == TCommandAction::Window) {
+        window = std::move(request);
+        return std::nullopt;
+    }
+    // The program's name only: the toolkit reads options of its own, and
+    // none of these are meant for it.
+    int applicationArgc = 1;
+    std::optional<QCoreApplication> application(std::in_place, applicationArgc, argv);
+    InstallInterfaceLanguage();
+    QCoreApplication::setApplicationName(ProductInfo::kProductName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(OZMIRA_VERSION));
+    request = ParseCommandLine(arguments);
+
+    switch (request.action) {
+    case TCommandAction::Window: // not reached: the first reading said so
+    case TCommandAction::UsageError:
+        Print(stderr, QStringLiteral("ozmira: %1\n").arg(request.usageError));
+        return kUsageError;
+    case TCommandAction::Help: {
+        QCommandLineParser parser;
+        AddOptions(parser);
+        return WriteOut(parser.helpText().toUtf8(), TCommandLine::tr("无法写出帮助"));
+    }
+    case TCommandAction::Version:
+        return WriteOut(QStringLiteral("%1 %2\n").arg(ProductInfo::kProductName, QStringLiteral(OZMIRA_VERSION)).toUtf8(),
+                        TCommandLine::tr("无法写出版本"));
+    case TCommandAction::Values: {
+        const std::string bytes = request.csv ? ValuesCsv(request.birthday, request.range.start, request.range.last)
+                                              : ValuesTable(request.birthday, request.range.start, request.range.last);
+        return WriteOut(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                        TCommandLine::tr("无法写出数值"));
+    }
+    case TCommandAction::Export:
+        break;
+    }
     const auto exportChart = reinterpret_cast<TOzmiraExportChart>(WindowModuleFunction("OzmiraExportChart"));
     if (!exportChart)
         return 1;
-    const QByteArray name = parser.value(QStringLiteral("name")).toUtf8();
-    const QByteArray file = path.toUtf8();
+    const QByteArray name = request.name.toUtf8();
+    const QByteArray file = request.exportPath.toUtf8();
     const QByteArray viewMonth = request.viewMonth.toUtf8();
     application.reset();
-    return exportChart(argc, argv, file.constData(), name.constData(), scale, request.birthday, viewMonth.constData(),
-                       request.months);
+    return exportChart(1, argv, file.constData(), name.constData(), request.scale, request.birthday,
+                       viewMonth.constData(), request.months);
 }

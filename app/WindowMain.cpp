@@ -1,3 +1,4 @@
+#include "ErrorReport.h"
 #include "InterfaceLanguage.h"
 #include "Mainu.h"
 #include "OpenGLSharing.h"
@@ -5,22 +6,67 @@
 #include "ProductInfo.h"
 #include "StartupProbe.h"
 #include "TahomaFont.h"
+#include "SaveFile.h"
+#include "ShownText.h"
 #include "WindowModule.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What the toolkit says while it starts, held back: when it cannot reach a
+// display it says so over many lines and then aborts, where one line of our
+// own is what the user needs.
+struct THeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<THeldMessage> g_heldMessages;
+QtMessageHandler g_startHandler = nullptr;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        g_heldMessages.push_back({type, QByteArray(context.category), message});
+        return;
+    }
+    const QString line = TranslateBeforeStart(
+        "WindowMain", QT_TRANSLATE_NOOP("WindowMain", "窗口需要图形会话 (X11 或 Wayland), 但无法连接显示; --values 与 --export 无需图形会话。"));
+    const QByteArray bytes = QStringLiteral("ozmira: %1\n").arg(line).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+    _exit(1);
+}
+
+void ReleaseStartMessages()
+{
+    qInstallMessageHandler(g_startHandler);
+    for (const THeldMessage& held : std::exchange(g_heldMessages, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
+}
+
+} // namespace
 
 // The date settings ("." and "yyyy.mm.dd") are constants of the core, so
 // they are in force before any window exists.
-extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[])
+extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[], const char* file)
 {
     if (ShareOpenGLAtStart(argc, argv))
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    g_startHandler = qInstallMessageHandler(HoldStartMessage);
     QApplication application(argc, argv);
+    ReleaseStartMessages();
     QApplication::setApplicationName(ProductInfo::kProductName);
     InstallInterfaceLanguage();
     // Ties the windows to the desktop entry (its icon, on Wayland too).
@@ -31,10 +77,14 @@ extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[])
     QApplication::setFont(TahomaFont(14));
 
     TfmLifeCircle fmLifeCircle;
-    // A file whose name begins with "-" comes after "--".
-    const QStringList arguments = QApplication::arguments();
-    const qsizetype first = arguments.value(1) == QLatin1String("--") ? 2 : 1;
-    fmLifeCircle.SetCommandLineFile(arguments.value(first));
+    // A name that is no text would name another file once read as text:
+    // the user hears why the list is not shown rather than nothing.
+    if (file && IsText(file))
+        fmLifeCircle.SetCommandLineFile(QString::fromUtf8(file));
+    else if (file)
+        QTimer::singleShot(0, &fmLifeCircle, [name = ShownBytes(file)] {
+            ReportError(QCoreApplication::translate("WindowMain", "无法打开人员列表文件 \"%1\": 文件名不是 UTF-8 文本").arg(name));
+        });
     TStartupProbe::Attach(fmLifeCircle);
     fmLifeCircle.show();
     return QApplication::exec();
@@ -59,7 +109,7 @@ extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const cha
         state.months = std::min(months, 100); // the spinner's top; the chart takes 101 too
         frame.Restore(state);
         frame.Redraw(month, birthday, months);
-        if (QFileInfo(file).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        if (FileSuffix(file) == QLatin1String("pdf"))
             frame.SavePrintedPage(file);
         else
             frame.SaveChartImage(file, scale);

@@ -1,12 +1,23 @@
 #include "CommandLine.h"
 #include "WindowModule.h"
 
+#include <vector>
+
 // The command line's own work needs no window, and starts without the GUI
 // libraries; the window comes from its module.
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> status = RunCommandLine(argc, argv))
+    TCommandRequest window;
+    if (const std::optional<int> status = RunCommandLine(argc, argv, window))
         return *status;
     const auto runWindow = reinterpret_cast<TOzmiraRunWindow>(WindowModuleFunction("OzmiraRunWindow"));
-    return runWindow ? runWindow(argc, argv) : 1;
+    if (!runWindow)
+        return 1;
+    // Only the toolkit's own options reach the toolkit.
+    std::vector<char*> toolkitArguments;
+    for (QByteArray& argument : window.toolkitArguments)
+        toolkitArguments.push_back(argument.data());
+    toolkitArguments.push_back(nullptr);
+    return runWindow(static_cast<int>(toolkitArguments.size() - 1), toolkitArguments.data(),
+                     window.file ? window.file->constData() : nullptr);
 }

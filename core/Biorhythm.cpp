@@ -91,7 +91,10 @@ TChartRange ComputeChartRange(std::string_view viewMonth, std::int32_t months)
     const int year = ViewMonthField(viewMonth.substr(0, 4));
     const int month = ViewMonthField(viewMonth.substr(std::min<std::size_t>(5, viewMonth.size()), 2));
     const TDateTime start = MakeDate(year, month, 1);
-    const TDateTime end = AddMonths(start, months);
+    // A range reaching past the last day the date rules know ends with it;
+    // the day after it is only ever a number, never split into a date.
+    const std::int64_t monthsLeft = (kMaxYear - year) * std::int64_t{12} + (12 - month) + 1;
+    const TDateTime end = months >= monthsLeft ? MakeDate(kMaxYear, 12, 31) + 1 : AddMonths(start, months);
     return {start, end, end - 1};
 }
 

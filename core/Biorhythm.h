@@ -41,7 +41,8 @@ struct TChartRange {
 
 // The date range of a redraw. Characters 1-4 of the view month are its year
 // and 6-7 its month; the fifth is not looked at. Throws TOzmiraError with
-// "'<text>' is not a valid integer value" or the date encode error.
+// "'<text>' is not a valid integer value" or the date encode error. A range
+// that reaches past 9999.12.31 is cut there.
 TChartRange ComputeChartRange(std::string_view viewMonth, std::int32_t months);
 
 // Clears the four series and adds one point per day from start to end,

@@ -278,3 +278,10 @@ void RecoverInterruptedSave(const QString& path, const QString& backupFolder)
                                .toStdString());
     QFile::remove(backup);
 }
+
+QString FileSuffix(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}

@@ -49,3 +49,7 @@ void RecoverInterruptedSave(const QString& path, const QString& backupFolder);
 
 // The path a save of path writes to: symbolic links followed to the end.
 QString WrittenPath(const QString& path);
+
+// The suffix of a file's own name, lower case, which decides what is written
+// into it; empty without one. Read from the text alone, however long.
+QString FileSuffix(const QString& path);

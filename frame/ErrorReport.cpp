@@ -65,32 +65,30 @@ void ReportFailure(const std::exception& error) noexcept
     }
 }
 
-void ReportError(const QString& message)
+namespace {
+
+// Through a test's presenter, else in a message box of the given kind.
+void Present(const TErrorPresenter& presenter, QMessageBox::Icon icon, const QString& message) noexcept
 {
     try {
-        if (const TErrorPresenter& presenter = InstalledPresenter()) {
+        if (presenter) {
             presenter(ProductInfo::kApplicationTitle, message);
             return;
         }
-        QMessageBox::critical(QApplication::activeWindow(), ProductInfo::kApplicationTitle, message);
+        QMessageBox box(icon, ProductInfo::kApplicationTitle, message, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
     } catch (...) {
         // Reporting must not fail in turn; there is nowhere left to report to.
     }
 }
+
+} // namespace
+
+void ReportError(const QString& message) { Present(InstalledPresenter(), QMessageBox::Critical, message); }
 
 TErrorPresenter SetNoticePresenter(TErrorPresenter presenter)
 {
     return std::exchange(InstalledNoticePresenter(), std::move(presenter));
 }
 
-void ReportNotice(const QString& message)
-{
-    try {
-        if (const TErrorPresenter& presenter = InstalledNoticePresenter()) {
-            presenter(ProductInfo::kApplicationTitle, message);
-            return;
-        }
-        QMessageBox::information(QApplication::activeWindow(), ProductInfo::kApplicationTitle, message);
-    } catch (...) {
-    }
-}
+void ReportNotice(const QString& message) { Present(InstalledNoticePresenter(), QMessageBox::Information, message); }

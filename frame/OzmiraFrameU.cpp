@@ -5,6 +5,7 @@
 #include "CompactStyle.h"
 #include "CurveNames.h"
 #include "ErrorReport.h"
+#include "ExportScale.h"
 #include "InterfaceLanguage.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
@@ -562,9 +563,9 @@ QImage TOzmiraFrame::ChartImage(double scale) const
 
 void TOzmiraFrame::SaveChartImage(const QString& path, double scale) const
 {
-    if (!(scale > 0 && scale <= 16))
-        throw TOzmiraError(tr("缩放倍数须在 0 与 16 之间").toStdString());
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!(scale >= kLeastExportScale && scale <= kMostExportScale))
+        throw TOzmiraError(tr("缩放倍数须在 %1 与 %2 之间").arg(kLeastExportScale).arg(kMostExportScale).toStdString());
+    const QString suffix = FileSuffix(path);
     if (suffix == QLatin1String("svg")) {
         const TChartWidget& chart = *m_ui->Chart2;
         const QSizeF size = QSizeF(chart.size()) * scale;
@@ -665,7 +666,7 @@ void TOzmiraFrame::SaveWithDialog(TExport kind)
     if (path.isEmpty())
         return;
     LastExportFolder() = QFileInfo(path).absolutePath();
-    QString typed = QFileInfo(path).suffix().toLower();
+    QString typed = FileSuffix(path);
     if (kind == TExport::Image) {
         if (typed != QLatin1String("png") && typed != QLatin1String("svg"))
             path += chosenFilter == kSvg ? QStringLiteral(".svg") : QStringLiteral(".png");

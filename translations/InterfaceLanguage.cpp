@@ -82,6 +82,16 @@ void InstallInterfaceLanguage()
     Installed() = language;
 }
 
+QString TranslateBeforeStart(const char* context, const char* source)
+{
+    const QString language = ChooseInterfaceLanguage(QLocale::system().uiLanguages());
+    QTranslator translator;
+    if (language != kChinese && translator.load(QStringLiteral(":/i18n/ozmira_%1.qm").arg(language)))
+        if (const QString text = translator.translate(context, source); !text.isEmpty())
+            return text;
+    return QString::fromUtf8(source);
+}
+
 QString InterfaceLanguage() { return Installed(); }
 
 bool InterfaceTranslated() { return Installed() != kChinese; }

@@ -17,6 +17,11 @@ QString ChooseInterfaceLanguage(const QStringList& languages);
 // Qt's are used where installed; without them Qt's texts stay English.
 void InstallInterfaceLanguage();
 
+// A text in the user's language before any application exists, for what
+// must be said when the application cannot be made. The text is marked with
+// QT_TRANSLATE_NOOP(context, source).
+QString TranslateBeforeStart(const char* context, const char* source);
+
 // The language installed: "zh" until InstallInterfaceLanguage runs.
 QString InterfaceLanguage();
 // Whether the interface shows a translation rather than its own Chinese.

@@ -100,12 +100,28 @@
         <translation>the chart file must end in .png, .svg or .pdf: &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>放大倍数须大于 0, 至多 16: &apos;%1&apos;</source>
-        <translation>the scale must be above 0 and at most 16: &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>无法写出数值</source>
         <translation>cannot write the values</translation>
+    </message>
+    <message>
+        <source>放大倍数须在 %1 至 %2 之间: &apos;%3&apos;</source>
+        <translation>the scale must be between %1 and %2: &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 需要 --values 或 --export</source>
+        <translation>%1 needs --values or --export</translation>
+    </message>
+    <message>
+        <source>参数 &apos;%1&apos; 不是 UTF-8 文本</source>
+        <translation>argument &apos;%1&apos; is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>无法写出帮助</source>
+        <translation>cannot write the help</translation>
+    </message>
+    <message>
+        <source>无法写出版本</source>
+        <translation>cannot write the version</translation>
     </message>
 </context>
 <context>
@@ -261,10 +277,6 @@
         <translation>the file could not be written</translation>
     </message>
     <message>
-        <source>缩放倍数须在 0 与 16 之间</source>
-        <translation>The scale must lie between 0 and 16.</translation>
-    </message>
-    <message>
         <source>图片只能保存为 PNG 或 SVG 文件: %1</source>
         <translation>Pictures can only be saved as PNG or SVG files: %1</translation>
     </message>
@@ -307,6 +319,10 @@
     <message>
         <source>一个人的生物节律</source>
         <translation>A person&apos;s biorhythms</translation>
+    </message>
+    <message>
+        <source>缩放倍数须在 %1 与 %2 之间</source>
+        <translation>The scale must be between %1 and %2</translation>
     </message>
 </context>
 <context>
@@ -439,6 +455,17 @@
     <message>
         <source>星期六</source>
         <translation>Saturday</translation>
+    </message>
+</context>
+<context>
+    <name>WindowMain</name>
+    <message>
+        <source>窗口需要图形会话 (X11 或 Wayland), 但无法连接显示; --values 与 --export 无需图形会话。</source>
+        <translation>the window needs a graphical session (X11 or Wayland), and no display can be reached; --values and --export work without one.</translation>
+    </message>
+    <message>
+        <source>无法打开人员列表文件 &quot;%1&quot;: 文件名不是 UTF-8 文本</source>
+        <translation>Cannot open the person list file &quot;%1&quot;: its name is not UTF-8 text</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "Biorhythm.h"
+#include "FileConditions.h"
 #include "PdfText.h"
 #include "RunProgram.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 // The program as a script runs it: no display, no platform chosen.
-TRun RunOzmira(const QStringList& arguments)
+TRun RunOzmira(const QStringList& arguments, const QString& outputFile = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -21,7 +22,7 @@ TRun RunOzmira(const QStringList& arguments)
     const QTemporaryDir runtime; // a session's private folder, as a desktop gives one
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("zh_CN:zh")); // the program's own texts
-    return RunProgram(QStringLiteral(OZMIRA_PROGRAM), arguments, environment);
+    return RunProgram(QStringLiteral(OZMIRA_PROGRAM), arguments, environment, outputFile);
 }
 
 TEST(CommandLine, ValuesAsATableAndAsCsv)
@@ -99,6 +100,70 @@ TEST(CommandLine, HelpVersionAndUsageErrors)
         EXPECT_TRUE(run.out.isEmpty()) << shown;
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << shown << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("ozmira: "))) << shown;
+    }
+}
+
+// What scripts and terminals meet: full devices, no display, values that
+// look like options, names that are no text, the last month of the calendar.
+TEST(CommandLine, OddRunsEndAsTheySay)
+{
+    for (const QString& action : {QStringLiteral("--version"), QStringLiteral("--help")}) {
+        const TRun full = RunOzmira({action}, QStringLiteral("/dev/full"));
+        EXPECT_EQ(full.status, 1) << action.toStdString();
+        EXPECT_EQ(full.err.count(QLatin1Char('\n')), 1) << full.err.toStdString();
+    }
+
+    const TRun window = RunOzmira({});
+    EXPECT_EQ(window.status, 1);
+    EXPECT_EQ(window.err.count(QLatin1Char('\n')), 1) << window.err.toStdString();
+    EXPECT_TRUE(window.err.contains(QStringLiteral("--values")) && window.err.contains(QStringLiteral("--export")))
+        << window.err.toStdString();
+
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("chart.png"));
+    const TRun hostile = RunOzmira({QStringLiteral("--export"), png, QStringLiteral("1985.6.15"), QStringLiteral("--name"),
+                                    QStringLiteral("-platform"), QStringLiteral("--from"), QStringLiteral("9999.12")});
+    EXPECT_EQ(hostile.status, 0) << hostile.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
+
+    const TRun lastMonth = RunOzmira({QStringLiteral("--values"), QStringLiteral("1985.6.15"), QStringLiteral("--from"),
+                                      QStringLiteral("9999.12"), QStringLiteral("--months"), QStringLiteral("101")});
+    EXPECT_EQ(lastMonth.status, 0) << lastMonth.err.toStdString();
+    EXPECT_TRUE(lastMonth.out.trimmed().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("9999.12.31")));
+
+    // A name that is no UTF-8 would be read as another file's name.
+    const TRun notText = RunProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --export \"$(printf 'bad\\377\\376.png')\" 1985.6.15"),
+         QStringLiteral(OZMIRA_PROGRAM), folder.path()},
+        QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(notText.status, 2) << notText.err.toStdString();
+    EXPECT_TRUE(notText.err.contains(QStringLiteral("bad\\xFF\\xFE.png"))) << notText.err.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.png")});
+}
+
+// On a full disk every format fails loudly and the old chart stays.
+TEST(CommandLine, AFullDiskKeepsTheOldChart)
+{
+    for (const char* suffix : {"png", "svg", "pdf"}) {
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chart.") + QLatin1String(suffix));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old chart");
+        old.close();
+        TRun run;
+        {
+            const TNoRoomForFiles full(1024); // the program inherits the limit
+            run = RunOzmira({QStringLiteral("--export"), path, QStringLiteral("1985.6.15"), QStringLiteral("--months"),
+                             QStringLiteral("12")});
+        }
+        EXPECT_EQ(run.status, 1) << suffix << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("ozmira: "))) << run.err.toStdString();
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("the old chart")) << suffix;
+        old.close();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no leftover beside it";
     }
 }
 

@@ -61,6 +61,26 @@ TEST(ChartRange, WorkedExampleAndMonthCounts)
     EXPECT_EQ(ComputeChartRange("0985.03", 1).start, MakeDate(985, 3, 1));
 }
 
+TEST(ChartRange, EndsWithTheLastDayTheDateRulesKnow)
+{
+    const TDateTime lastDay = MakeDate(9999, 12, 31);
+    const struct {
+        const char* viewMonth;
+        int months;
+    } reachingPast[] = {{"9999.12", 1}, {"9999.12", 101}, {"9999.01", 13}, {"9991.09", 101}};
+    for (const auto& c : reachingPast) {
+        SCOPED_TRACE(std::string(c.viewMonth) + " +" + std::to_string(c.months));
+        const TChartRange range = ComputeChartRange(c.viewMonth, c.months);
+        EXPECT_EQ(range.last, lastDay);
+        EXPECT_EQ(range.end, lastDay + 1);
+        TMemoryCurveSet curves;
+        EXPECT_NO_THROW(FillCurves(curves, MakeDate(1985, 6, 15), range.start, range.end));
+        EXPECT_EQ(curves.series[0].size(), static_cast<std::size_t>(range.end - range.start) + 1);
+    }
+    EXPECT_EQ(ComputeChartRange("9999.01", 12).last, lastDay); // exactly to the end, no cut
+    EXPECT_EQ(ComputeChartRange("9998.12", 12).last, MakeDate(9999, 11, 30));
+}
+
 TEST(ChartRange, FifthCharacterIsNotLookedAt)
 {
     EXPECT_EQ(ComputeChartRange("2024-05", 3).start, ComputeChartRange("2024.05", 3).start);
@@ -79,7 +99,6 @@ TEST(ChartRange, Errors)
     ExpectError([] { ComputeChartRange("2024.13", 1); }, "Invalid argument to date encode");
     ExpectError([] { ComputeChartRange("0000.01", 1); }, "Invalid argument to date encode");
     ExpectError([] { ComputeChartRange("2024.-1", 1); }, "Invalid argument to date encode");
-    ExpectError([] { ComputeChartRange("9999.12", 1); }, "Invalid argument to date encode");
     EXPECT_EQ(ComputeChartRange("2024. 5", 1).start, MakeDate(2024, 5, 1)); // blank-padded month
     EXPECT_EQ(ComputeChartRange("9999.12", 0).start, MakeDate(9999, 12, 1));
 }

@@ -13,10 +13,14 @@ struct TRun {
     QString err;
 };
 
-inline TRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// outputFile, when given, takes the standard output in place of a pipe.
+inline TRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                       const QString& outputFile = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {};
