@@ -83,4 +83,27 @@ TEST(KillDuringSave, AListWrittenInPlaceIsAlwaysOneWholeList)
     EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"ozmira.person"});
 }
 
+// Two windows, each a process of its own, read the list, add a person and
+// save, again and again at the same time: no addition may be lost.
+TEST(TwoWindowsRacing, EveryPersonAddedIsKept)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ozmira.person"));
+    constexpr int kEach = 40;
+    QProcess anna;
+    QProcess bert;
+    anna.start(QStringLiteral(OZMIRA_SAVE_LOOP), {path, QStringLiteral("--add"), QStringLiteral("Anna"), QString::number(kEach)});
+    bert.start(QStringLiteral(OZMIRA_SAVE_LOOP), {path, QStringLiteral("--add"), QStringLiteral("Bert"), QString::number(kEach)});
+    ASSERT_TRUE(anna.waitForFinished(60000) && bert.waitForFinished(60000));
+    ASSERT_EQ(anna.exitCode(), 0) << anna.readAllStandardError().toStdString();
+    ASSERT_EQ(bert.exitCode(), 0) << bert.readAllStandardError().toStdString();
+    const QStringList lines = LoadPersonFile(path);
+    EXPECT_EQ(lines.size(), 2 * kEach);
+    for (int n = 0; n < kEach; ++n)
+        for (const char* who : {"Anna", "Bert"}) {
+            const QString line = QStringLiteral("%1%2=2000.01.01").arg(QLatin1String(who)).arg(n);
+            EXPECT_EQ(lines.count(line), 1) << line.toStdString();
+        }
+}
+
 } // namespace
