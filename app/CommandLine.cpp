@@ -22,8 +22,11 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
-#include <string>
 #include <set>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +43,8 @@ const std::set<QString> kToolkitOptionsWithValue{
     QStringLiteral("geometry"), QStringLiteral("style"),              QStringLiteral("stylesheet"),
     QStringLiteral("title"),    QStringLiteral("name"),               QStringLiteral("visual"),
     QStringLiteral("ncols"),    QStringLiteral("fontengine")};
+// The only ones the toolkit also reads written as "-option=value".
+const std::set<QString> kToolkitJoinedValues{QStringLiteral("style"), QStringLiteral("stylesheet")};
 const std::set<QString> kToolkitFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                       QStringLiteral("nograb"),  QStringLiteral("dograb"),
                                       QStringLiteral("sync"),    QStringLiteral("cmap")};
@@ -47,7 +52,7 @@ const std::set<QString> kToolkitFlags{QStringLiteral("reverse"), QStringLiteral(
 // that only shape an action.
 const std::set<QString> kOwnActions{QStringLiteral("values"), QStringLiteral("export"), QStringLiteral("help"),
                                     QStringLiteral("help-all"), QStringLiteral("version")};
-const std::set<QString> kOwnShortActions{QStringLiteral("-h"), QStringLiteral("-?"), QStringLiteral("-v")};
+const std::set<QString> kOwnShortActions{QStringLiteral("-h"), QStringLiteral("-v")};
 const std::set<QString> kOwnModifiers{QStringLiteral("from"), QStringLiteral("months"), QStringLiteral("csv"),
                                       QStringLiteral("name"), QStringLiteral("scale")};
 const std::set<QString> kOwnOptionsWithValue{QStringLiteral("values"), QStringLiteral("export"),
@@ -179,6 +184,11 @@ void AddOptions(QCommandLineParser& parser)
                                  QStringLiteral("[BIRTHDAY]"));
 }
 
+bool IsDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The birthday, first month and months of --values and --export, read by
 // the program's own date rules; an error text when they do not read.
 QString ReadRange(const QCommandLineParser& parser, const QString& birthdayText, TCommandRequest& request)
@@ -191,20 +201,24 @@ QString ReadRange(const QCommandLineParser& parser, const QString& birthdayText,
         ? parser.value(QStringLiteral("from"))
         : QString::fromStdString(FormatDate("yyyy.mm", CurrentDate()));
     if (parser.isSet(QStringLiteral("months"))) {
-        bool ok = false;
-        request.months = parser.value(QStringLiteral("months")).toInt(&ok);
+        const QString months = parser.value(QStringLiteral("months"));
+        bool ok = IsDigits(months);
+        request.months = ok ? months.toInt(&ok) : 0;
         if (!ok || request.months < kLeastMonths || request.months > kMostMonths)
             return TCommandLine::tr("月数须是 %1 至 %2 之间的整数: '%3'")
                 .arg(kLeastMonths)
                 .arg(kMostMonths)
                 .arg(ShownText(parser.value(QStringLiteral("months"))));
     }
-    if (request.viewMonth.size() != 7)
+    // Only the form the help names: the window's looser reading of a month
+    // would take "2020x01" or " 202.01" without a word.
+    if (request.viewMonth.size() != 7 || !IsDigits(request.viewMonth.first(4)) || request.viewMonth[4] != QLatin1Char('.')
+        || !IsDigits(request.viewMonth.sliced(5)))
         return TCommandLine::tr("起始月须写作 yyyy.mm: '%1'").arg(ShownText(request.viewMonth));
     try {
         request.range = ComputeChartRange(request.viewMonth.toStdString(), request.months);
     } catch (const TOzmiraError& error) {
-        return TCommandLine::tr("起始月 '%1' 不可用: %2").arg(ShownText(request.viewMonth), QString::fromUtf8(error.what()));
+        return TCommandLine::tr("起始月 '%1' 不可用: %2").arg(ShownText(request.viewMonth), ShownText(QString::fromUtf8(error.what())));
     }
     return {};
 }
@@ -276,10 +290,29 @@ TCommandRequest ParseAction(const QStringList& arguments)
     return request;
 }
 
+bool g_outputClosed = false;
+
+// A standard stream the caller closed would be taken by the next file the
+// process opens (one of the toolkit's), and what is written to it would go
+// there: each is held open on /dev/null, and standard output, when closed,
+// counts as one that cannot be written.
+void HoldStandardStreams()
+{
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        g_outputClosed = g_outputClosed || stream == STDOUT_FILENO;
+        // The lowest free descriptor: the one closed.
+        ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
+
 // Writes bytes to standard output, or says it could not.
 int WriteOut(const QByteArray& bytes, const QString& failure)
 {
-    if (Print(stdout, bytes))
+    if (g_outputClosed)
+        errno = EBADF;
+    else if (Print(stdout, bytes))
         return 0;
     const int error = errno;
     Print(stderr, QStringLiteral("ozmira: %1: %2\n").arg(failure, QString::fromLocal8Bit(std::strerror(error))));
@@ -299,13 +332,16 @@ TCommandRequest ParseCommandLine(const QList<QByteArray>& arguments)
     QByteArray unknown;
     QString lonelyModifier;
     QStringList texts{QString::fromUtf8(arguments.value(0))};
+    QByteArray toolkitWithoutValue;
+    // "--" ends the options even where a value was due.
     const auto takeValue = [&](qsizetype& i, bool intoToolkit) {
-        if (i + 1 >= arguments.size())
-            return;
+        if (i + 1 >= arguments.size() || arguments[i + 1] == "--")
+            return false;
         ++i;
         texts << QString::fromUtf8(arguments[i]);
         if (intoToolkit)
             window.toolkitArguments << arguments[i];
+        return true;
     };
     qsizetype i = 1;
     for (; i < arguments.size(); ++i) {
@@ -333,11 +369,20 @@ TCommandRequest ParseCommandLine(const QList<QByteArray>& arguments)
                 lonelyModifier = QStringLiteral("--") + name;
             if (kOwnOptionsWithValue.count(name) && !joinedValue)
                 takeValue(i, false);
-        } else if (kToolkitOptionsWithValue.count(name)) {
+        } else if (kToolkitOptionsWithValue.count(name) && (!joinedValue || kToolkitJoinedValues.count(name))) {
+            // The toolkit would read a value that looks like an option as
+            // one: such a value, like none, is refused.
+            const bool valueLooksLikeAnOption = i + 1 < arguments.size() && arguments[i + 1].startsWith('-')
+                && arguments[i + 1] != "-" && arguments[i + 1] != "--";
+            if (!joinedValue && (valueLooksLikeAnOption || !takeValue(i, false))) {
+                if (toolkitWithoutValue.isEmpty())
+                    toolkitWithoutValue = bytes;
+                continue;
+            }
             window.toolkitArguments << bytes;
             if (!joinedValue)
-                takeValue(i, true);
-        } else if (kToolkitFlags.count(name)) {
+                window.toolkitArguments << arguments[i];
+        } else if (kToolkitFlags.count(name) && !joinedValue) {
             window.toolkitArguments << bytes;
         } else if (unknown.isEmpty()) {
             unknown = bytes;
@@ -354,6 +399,8 @@ TCommandRequest ParseCommandLine(const QList<QByteArray>& arguments)
             return UsageError(TCommandLine::tr("未知选项 '%1' (ozmira --help 列出全部选项)").arg(ShownBytes(unknown)));
         if (!lonelyModifier.isEmpty())
             return UsageError(TCommandLine::tr("%1 需要 --values 或 --export").arg(lonelyModifier));
+        if (!toolkitWithoutValue.isEmpty())
+            return UsageError(TCommandLine::tr("%1 需要一个值").arg(ShownBytes(toolkitWithoutValue)));
         // The file's name may be no text here (made on another system): the
         // window says so, in the window.
         return window;
@@ -366,6 +413,7 @@ TCommandRequest ParseCommandLine(const QList<QByteArray>& arguments)
 
 std::optional<int> RunCommandLine(int argc, char* argv[], TCommandRequest& window)
 {
+    HoldStandardStreams();
     QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QByteArray(argv[i]);

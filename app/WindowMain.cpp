@@ -6,11 +6,13 @@
 #include "ProductInfo.h"
 #include "StartupProbe.h"
 #include "TahomaFont.h"
+#include "UserFolders.h"
 #include "SaveFile.h"
 #include "ShownText.h"
 #include "WindowModule.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QTimer>
 
@@ -39,8 +41,13 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
         g_heldMessages.push_back({type, QByteArray(context.category), message});
         return;
     }
-    const QString line = TranslateBeforeStart(
+    // A platform that is not there is named by the toolkit; every other
+    // failure here is a display that cannot be reached.
+    QString line = TranslateBeforeStart(
         "WindowMain", QT_TRANSLATE_NOOP("WindowMain", "窗口需要图形会话 (X11 或 Wayland), 但无法连接显示; --values 与 --export 无需图形会话。"));
+    for (const THeldMessage& held : g_heldMessages)
+        if (held.text.contains(QLatin1String("Could not find the Qt platform plugin")))
+            line = ShownText(held.text);
     const QByteArray bytes = QStringLiteral("ozmira: %1\n").arg(line).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
     std::fflush(stderr);
@@ -95,6 +102,14 @@ extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const cha
 {
     // Drawn without a screen, whatever the session offers.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit wants a runtime folder and warns without one, as in a
+    // job run outside a desktop session: it gets the program's own.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        try {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(UserRuntimeFolder()));
+        } catch (const std::exception&) {
+            // Then the toolkit makes do with its own, and says so.
+        }
     const QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
     InstallInterfaceLanguage();
@@ -114,7 +129,8 @@ extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const cha
         else
             frame.SaveChartImage(file, scale);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ozmira: %s\n", error.what());
+        const QByteArray message = QStringLiteral("ozmira: %1\n").arg(ShownText(QString::fromUtf8(error.what()))).toUtf8();
+        std::fwrite(message.constData(), 1, static_cast<std::size_t>(message.size()), stderr);
         return 1;
     }
     return 0;

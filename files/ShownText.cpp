@@ -1,5 +1,7 @@
 #include "ShownText.h"
 
+#include <QList>
+
 namespace {
 
 // The length of the UTF-8 sequence at the front of bytes, or 0 when no
@@ -13,6 +15,15 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes)
     // The decoder decides the finer rules (overlong forms, surrogates).
     const QByteArrayView sequence = bytes.first(length);
     return QString::fromUtf8(sequence).toUtf8() == sequence ? length : 0;
+}
+
+// Characters that move or hide what follows them on a terminal: the C1
+// controls, line and paragraph separators, and the direction overrides
+// that can make a text read other than it is.
+bool IsHidden(char32_t code)
+{
+    return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E)
+        || (code >= 0x2066 && code <= 0x2069) || code == 0x200E || code == 0x200F || code == 0x061C;
 }
 
 } // namespace
@@ -33,7 +44,12 @@ QString ShownBytes(QByteArrayView bytes)
             }
             bytes = bytes.sliced(1);
         } else {
-            shown += QString::fromUtf8(bytes.first(length));
+            const QString character = QString::fromUtf8(bytes.first(length));
+            const char32_t code = character.toUcs4().value(0);
+            if (IsHidden(code))
+                shown += QStringLiteral("\\u") + QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            else
+                shown += character;
             bytes = bytes.sliced(length);
         }
     }

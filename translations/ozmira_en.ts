@@ -123,6 +123,10 @@
         <source>无法写出版本</source>
         <translation>cannot write the version</translation>
     </message>
+    <message>
+        <source>%1 需要一个值</source>
+        <translation>%1 needs a value</translation>
+    </message>
 </context>
 <context>
     <name>Curves</name>

@@ -30,6 +30,7 @@ TEST(CommandLineParse, TheToolkitGetsOnlyItsOwnOptions)
         {{"-style", "fusion", "list.person"}, {"ozmira", "-style", "fusion"}, "list.person"},
         {{"-platform", "offscreen", "--", "--values"}, {"ozmira", "-platform", "offscreen"}, "--values"},
         {{"-name", "x"}, {"ozmira", "-name", "x"}, nullptr}, // the toolkit's -name, one dash
+        {{"-style=fusion", "list.person"}, {"ozmira", "-style=fusion"}, "list.person"},
     };
     for (const auto& c : cases) {
         const TCommandRequest request = Parse(c.arguments);
@@ -75,6 +76,22 @@ TEST(CommandLineParse, UsageErrorsAreOneLineAndSayWhatIsWrong)
         {{"--values", "1985.6.15", "extra\r"}, "'extra\\r'"},
         {{"--export", "bad\xFF\xFE.png", "1985.6.15"}, "参数 'bad\\xFF\\xFE.png' 不是 UTF-8 文本"},
         {{"--frob\n"}, "未知选项 '--frob\\n'"},
+        {{"--values", "\xC2\x9B" "2J\xE2\x80\xA8y\xE2\x80\xAE"}, "'\\u009B2J\\u2028y\\u202E'"},
+        // The toolkit reads a value that looks like an option as an option,
+        // and takes only -style and -stylesheet with "=".
+        {{"-ncols", "-testability"}, "'-testability'"},
+        {{"-stylesheet", "-reverse"}, "-stylesheet 需要一个值"},
+        {{"-platform", "--", "-reverse"}, "-platform 需要一个值"},
+        {{"-style"}, "-style 需要一个值"},
+        {{"-platform=offscreen"}, "未知选项 '-platform=offscreen'"},
+        {{"--display=:77"}, "未知选项 '--display=:77'"},
+        {{"-?"}, "未知选项 '-?'"},
+        // A month and a count are read only in the forms the help names.
+        {{"--values", "1985.6.15", "--from", "2020x01"}, "'2020x01'"},
+        {{"--values", "1985.6.15", "--from", " 202.01"}, "' 202.01'"},
+        {{"--values", "1985.6.15", "--from", "2020.+1"}, "'2020.+1'"},
+        {{"--values", "1985.6.15", "--months", " 1"}, "' 1'"},
+        {{"--values", "1985.6.15", "--months", "+1"}, "'+1'"},
     };
     for (const auto& c : cases) {
         const TCommandRequest request = Parse(c.arguments);

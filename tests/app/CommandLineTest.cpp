@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // The program as a script runs it: no display, no platform chosen.
@@ -112,6 +115,14 @@ TEST(CommandLine, OddRunsEndAsTheySay)
         EXPECT_EQ(full.status, 1) << action.toStdString();
         EXPECT_EQ(full.err.count(QLatin1Char('\n')), 1) << full.err.toStdString();
     }
+
+    // A closed standard output is one that cannot be written, not another file.
+    const TRun closed = RunProgram(QStringLiteral("/bin/sh"),
+                                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --values 1985.6.15 >&-"),
+                                    QStringLiteral(OZMIRA_PROGRAM)},
+                                   QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_TRUE(closed.err.contains(QString::fromLocal8Bit(std::strerror(EBADF)))) << closed.err.toStdString();
 
     const TRun window = RunOzmira({});
     EXPECT_EQ(window.status, 1);
