@@ -137,20 +137,15 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
     for (TDateTime day = start; day <= last; day += 1) {
         const TDayValues v = DayValues(birthday, day);
         const TDateParts date = SplitDate(day);
-        std::snprintf(cell, sizeof cell, "%04d.%02d.%02d  ", date.year, date.month, date.day);
-        table += cell;
+        table += FormatDateParts(kDateSettings.shortDateFormat, date);
+        table += "  ";
         table += weekdays[static_cast<std::size_t>(DayOfWeek(day))];
         std::snprintf(cell, sizeof cell, "  %*lld", dayWidth, static_cast<long long>(v.age));
         table += cell;
         for (int c = 0; c < kCurveCount; ++c) {
-            const long percent = std::lround(v.values[static_cast<std::size_t>(c)] * 100);
-            char text[16];
-            if (percent == 0)
-                std::snprintf(text, sizeof text, "0%%");
-            else
-                std::snprintf(text, sizeof text, "%+ld%%", percent);
-            std::snprintf(cell, sizeof cell, "%*s", curveWidths[static_cast<std::size_t>(c)], text);
-            table += cell;
+            const std::string percent = SignedPercent(v.values[static_cast<std::size_t>(c)]);
+            table.append(static_cast<std::size_t>(std::max(0, curveWidths[static_cast<std::size_t>(c)] - static_cast<int>(percent.size()))), ' ');
+            table += percent;
         }
         const char* separator = "  ";
         for (int c = 0; c < 3; ++c)
@@ -199,7 +194,7 @@ QString ReadRange(const QCommandLineParser& parser, const QString& birthdayText,
     request.birthday = *birthday;
     request.viewMonth = parser.isSet(QStringLiteral("from"))
         ? parser.value(QStringLiteral("from"))
-        : QString::fromStdString(FormatDate("yyyy.mm", CurrentDate()));
+        : QString::fromStdString(FormatDate(kMonthFormat, CurrentDate()));
     if (parser.isSet(QStringLiteral("months"))) {
         const QString months = parser.value(QStringLiteral("months"));
         bool ok = IsDigits(months);

@@ -318,10 +318,7 @@ void TfmLifeCircle::FillViewMonths()
         const int monthIndex = first.month - 1 + n;
         const int year = first.year + monthIndex / 12; // [1, 9999]: the list ends 1320 months after today
         const int month = monthIndex % 12 + 1;
-        const char text[7] = {static_cast<char>('0' + year / 1000 % 10), static_cast<char>('0' + year / 100 % 10),
-                              static_cast<char>('0' + year / 10 % 10),   static_cast<char>('0' + year % 10),
-                              '.', static_cast<char>('0' + month / 10),  static_cast<char>('0' + month % 10)};
-        months << QString::fromLatin1(text, 7);
+        months << FromCore(FormatDateParts(kMonthFormat, {year, month, 1}));
     }
     {
         const QSignalBlocker blocker(box);
@@ -331,7 +328,7 @@ void TfmLifeCircle::FillViewMonths()
         box->setModel(new QStringListModel(months, box)); // frees the box's own model
         int selected = box->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (selected < 0)
-            selected = box->findText(FromCore(FormatDate("yyyy.mm", CurrentDateTime())));
+            selected = box->findText(FromCore(FormatDate(kMonthFormat, CurrentDateTime())));
         box->setCurrentIndex(selected);
         box->setUpdatesEnabled(true);
     }

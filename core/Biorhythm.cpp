@@ -217,7 +217,7 @@ std::string ValuesCsv(TDateTime birthday, TDateTime start, TDateTime last)
     };
     for (TDateTime day = start; day <= last; day += 1) {
         const TDayValues v = DayValues(birthday, day);
-        csv += FormatDate("yyyy.mm.dd", day);
+        csv += FormatDate(kDateSettings.shortDateFormat, day);
         csv.push_back(',');
         csv.append(number, std::to_chars(number, number + sizeof number, v.age).ptr);
         for (double value : v.values)
@@ -227,4 +227,12 @@ std::string ValuesCsv(TDateTime birthday, TDateTime start, TDateTime last)
         csv += "\r\n";
     }
     return csv;
+}
+
+std::string SignedPercent(double value)
+{
+    const long percent = std::lround(value * 100);
+    if (percent == 0)
+        return "0%";
+    return (percent > 0 ? "+" : "") + std::to_string(percent) + '%';
 }

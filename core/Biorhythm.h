@@ -67,6 +67,9 @@ struct TDayValues {
 // The values exactly as FillCurves gives them for that day.
 TDayValues DayValues(TDateTime birthday, TDateTime day);
 
+// A value of -1..1 as a whole signed percentage: +87%, 0%, -43%.
+std::string SignedPercent(double value);
+
 // A curve of the given period crosses zero at every multiple of half its
 // period; the day holding the crossing is a critical day. Before birth the
 // curves lie flat and there are none.

@@ -223,17 +223,10 @@ std::optional<TDateTime> ParseDate(std::string_view text)
     return ParseDate(text, LocalNow().year);
 }
 
-std::string FormatDate(std::string_view pattern, TDateTime date)
-{
-    const TDateParts parts = SplitDate(date);
-    // Whole milliseconds of the day; the clock shows seconds, so they are cut.
-    auto milliseconds = static_cast<std::int64_t>(std::llround(TimeOfDay(date) * kMillisecondsPerDay));
-    if (milliseconds >= 86400000)
-        milliseconds = 86399999;
-    const int hour = static_cast<int>(milliseconds / 3600000);
-    const int minute = static_cast<int>(milliseconds / 60000 % 60);
-    const int second = static_cast<int>(milliseconds / 1000 % 60);
+namespace {
 
+std::string FormatFields(std::string_view pattern, const TDateParts& parts, int hour, int minute, int second)
+{
     std::string out;
     out.reserve(pattern.size() + 4);
     for (std::size_t i = 0; i < pattern.size();) {
@@ -260,6 +253,23 @@ std::string FormatDate(std::string_view pattern, TDateTime date)
         i += run;
     }
     return out;
+}
+
+} // namespace
+
+std::string FormatDate(std::string_view pattern, TDateTime date)
+{
+    // Whole milliseconds of the day; the clock shows seconds, so they are cut.
+    auto milliseconds = static_cast<std::int64_t>(std::llround(TimeOfDay(date) * kMillisecondsPerDay));
+    if (milliseconds >= 86400000)
+        milliseconds = 86399999;
+    return FormatFields(pattern, SplitDate(date), static_cast<int>(milliseconds / 3600000),
+                        static_cast<int>(milliseconds / 60000 % 60), static_cast<int>(milliseconds / 1000 % 60));
+}
+
+std::string FormatDateParts(std::string_view pattern, const TDateParts& parts)
+{
+    return FormatFields(pattern, parts, 0, 0, 0);
 }
 
 int DayOfWeek(TDateTime date)

@@ -19,6 +19,8 @@ struct TDateSettings {
     char timeSeparator;
 };
 inline constexpr TDateSettings kDateSettings{'.', "yyyy.mm.dd", ':'};
+// A month as the view month names it.
+inline constexpr std::string_view kMonthFormat{"yyyy.mm"};
 
 inline constexpr int kMinYear = 1;
 inline constexpr int kMaxYear = 9999;
@@ -77,3 +79,5 @@ std::optional<TDateTime> ParseDate(std::string_view text);
 // Pattern letters y, m, d, h, n, s in either case; ":" is the time separator;
 // anything else stands for itself.
 std::string FormatDate(std::string_view pattern, TDateTime date);
+// The same for a day already split, at midnight.
+std::string FormatDateParts(std::string_view pattern, const TDateParts& parts);

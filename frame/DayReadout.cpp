@@ -11,19 +11,11 @@
 
 QString WeekdayName(TDateTime day) { return WeekdayTitle(DayOfWeek(day)); }
 
-QString SignedPercent(double value)
-{
-    const long percent = std::lround(value * 100);
-    if (percent == 0)
-        return QStringLiteral("0%");
-    return (percent > 0 ? QStringLiteral("+") : QString()) + QString::number(percent) + QLatin1Char('%');
-}
-
 QString DayReadout(TDateTime birthday, TDateTime day)
 {
     const TDayValues values = DayValues(birthday, day);
     QStringList lines;
-    lines << QString::fromStdString(FormatDate("yyyy.mm.dd", day)) + QLatin1Char(' ') + WeekdayName(day);
+    lines << QString::fromStdString(FormatDate(kDateSettings.shortDateFormat, day)) + QLatin1Char(' ') + WeekdayName(day);
     if (const std::string lunar = LunarDateText(BuiltInLunarTable(), day); !lunar.empty())
         lines << QCoreApplication::translate("DayReadout", "农历%1").arg(QString::fromStdString(lunar));
     if (values.age > 0)
@@ -35,7 +27,7 @@ QString DayReadout(TDateTime birthday, TDateTime day)
         lines << QCoreApplication::translate("DayReadout", "出生前 %n 天", nullptr, daysBefore);
     }
     for (int c = 0; c < kCurveCount; ++c) {
-        QString line = CurveTitle(c) + QLatin1Char(' ') + SignedPercent(values.values[c]);
+        QString line = CurveTitle(c) + QLatin1Char(' ') + QString::fromStdString(SignedPercent(values.values[c]));
         if (c < 3 && values.critical[c])
             line += QCoreApplication::translate("DayReadout", "  临界日");
         lines << line;

@@ -11,6 +11,3 @@ QString DayReadout(TDateTime birthday, TDateTime day);
 
 // 星期日 ... 星期六 for a day.
 QString WeekdayName(TDateTime day);
-
-// A value of -1..1 as a whole signed percentage: +87%, 0%, -43%.
-QString SignedPercent(double value);

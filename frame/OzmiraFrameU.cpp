@@ -650,7 +650,7 @@ void TOzmiraFrame::SaveWithDialog(TExport kind)
     stem.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     if (stem.isEmpty())
         stem = ProductInfo::kProductName;
-    stem += QLatin1Char('-') + QString::fromStdString(FormatDate("yyyy.mm", m_rangeStart));
+    stem += QLatin1Char('-') + QString::fromStdString(FormatDate(kMonthFormat, m_rangeStart));
 
     QString filter;
     QString suffix;

@@ -201,6 +201,14 @@ TEST(FormatDate, Patterns)
     EXPECT_EQ(FormatDate("yyyy.mm.dd hh:nn:ss", MakeDate(1899, 12, 29) - 0.25), "1899.12.29 06:00:00");
 }
 
+// A day already split is written as the same day's number would be.
+TEST(FormatDate, SplitDaysReadAlike)
+{
+    for (const TDateParts parts : {TDateParts{1, 1, 1}, {985, 3, 1}, {2024, 5, 7}, {9999, 12, 31}})
+        for (const std::string_view pattern : {kDateSettings.shortDateFormat, kMonthFormat, std::string_view("d.m.yy hh")})
+            EXPECT_EQ(FormatDateParts(pattern, parts), FormatDate(pattern, MakeDate(parts.year, parts.month, parts.day)));
+}
+
 TEST(CurrentDate, ComesFromTheClock)
 {
     const TFixedClock clock({2024, 5, 7, 13, 4, 9, 500});

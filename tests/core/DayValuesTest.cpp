@@ -114,4 +114,15 @@ TEST(ValuesCsv, ReadsBackAsTheCurveValues)
     EXPECT_EQ(ValuesCsv(kBirthday, start, start - 1), lines[0] + "\n");
 }
 
+TEST(SignedPercent, RoundsToTheNearestWholeAndSignsIt)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0, "0%"}, {0.004, "0%"}, {-0.004, "0%"}, {0.005, "+1%"}, {-0.005, "-1%"},
+                 {0.8660254, "+87%"}, {-0.43, "-43%"}, {1, "+100%"}, {-1, "-100%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SignedPercent(c.value), c.text) << c.value;
+}
+
 } // namespace
