@@ -425,7 +425,7 @@ std::optional<int> RunCommandLine(int argc, char* argv[], TCommandRequest& windo
     std::optional<QCoreApplication> application(std::in_place, applicationArgc, argv);
     InstallInterfaceLanguage();
     QCoreApplication::setApplicationName(ProductInfo::kProductName);
-    QCoreApplication::setApplicationVersion(QStringLiteral(OZMIRA_VERSION));
+    QCoreApplication::setApplicationVersion(ProductInfo::kVersion);
     request = ParseCommandLine(arguments);
 
     switch (request.action) {
@@ -439,7 +439,7 @@ std::optional<int> RunCommandLine(int argc, char* argv[], TCommandRequest& windo
         return WriteOut(parser.helpText().toUtf8(), TCommandLine::tr("无法写出帮助"));
     }
     case TCommandAction::Version:
-        return WriteOut(QStringLiteral("%1 %2\n").arg(ProductInfo::kProductName, QStringLiteral(OZMIRA_VERSION)).toUtf8(),
+        return WriteOut(QStringLiteral("%1 %2\n").arg(ProductInfo::kProductName, ProductInfo::kVersion).toUtf8(),
                         TCommandLine::tr("无法写出版本"));
     case TCommandAction::Values: {
         const std::string bytes = request.csv ? ValuesCsv(request.birthday, request.range.start, request.range.last)

@@ -2,6 +2,7 @@
 
 #include "Browser.h"
 #include "OpenGLSharing.h"
+#include "OzmiraConfig.h"
 #include "OzmiraError.h"
 
 #include <QCoreApplication>

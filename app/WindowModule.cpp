@@ -1,5 +1,7 @@
 #include "WindowModule.h"
 
+#include "OzmiraConfig.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "UserFolders.h"
 
+#include "OzmiraConfig.h"
 #include "OzmiraError.h"
 #include "ProductInfo.h"
 

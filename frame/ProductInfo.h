@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OzmiraConfig.h"
+
 #include <QString>
 
 // The program's names and the maker's addresses, in one place.
@@ -7,7 +9,8 @@ namespace ProductInfo {
 inline const QString kProductName = QStringLiteral("Ozmira");
 inline const QString kWebSite = QStringLiteral("http://www.ozmira.example");
 inline const QString kEmail = QStringLiteral("support@ozmira.example");
-inline const QString kCaption = QStringLiteral("Ozmira V3.0   [support@ozmira.example]");
+inline const QString kVersion = QStringLiteral(OZMIRA_VERSION);
+inline const QString kCaption = QStringLiteral("Ozmira V" OZMIRA_VERSION "   [support@ozmira.example]");
 // Captions the application's error report.
-inline const QString kApplicationTitle = QStringLiteral("Ozmira V3.0 [support@ozmira.example]");
+inline const QString kApplicationTitle = QStringLiteral("Ozmira V" OZMIRA_VERSION " [support@ozmira.example]");
 } // namespace ProductInfo
