@@ -368,25 +368,16 @@ void TfmLifeCircle::ShowPersons(const QString& personListText)
     const QString viewMonth = m_ui->cbxViewMonth->currentText();
     {
         const QByteArray text = ToCore(personListText);
-        const std::vector<std::string> lines = SplitPersonListText(View(text));
-        std::size_t valid = 0;
-        for (const std::string& line : lines)
-            valid += PersonBirthday(line).has_value();
-        if (valid > TChartStack::kMaximumRows)
+        const std::vector<TPerson> persons = ValidPersons(SplitPersonListText(View(text)));
+        if (persons.size() > TChartStack::kMaximumRows)
             throw TOzmiraError(tr("人员列表有 %1 个人, 一次最多只能显示 %2 个人")
-                                   .arg(valid)
+                                   .arg(persons.size())
                                    .arg(TChartStack::kMaximumRows)
                                    .toStdString());
-        rows.reserve(valid);
+        rows.reserve(persons.size());
         try {
-            for (const std::string& line : lines) {
-                const std::optional<TDateTime> birthday = PersonBirthday(line);
-                if (!birthday)
-                    continue;
-                const std::string_view name = SplitPersonEntry(line)->name;
-                rows.push_back(TFrameState::ForPerson(
-                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), *birthday, viewMonth));
-            }
+            for (const TPerson& person : persons)
+                rows.push_back(TFrameState::ForPerson(FromCore(person.name), person.birthday, viewMonth));
         } catch (const TOzmiraError&) {
             // A view month that cannot be drawn fails at the first person;
             // the stack is then empty.

@@ -7,22 +7,93 @@
 #include <string_view>
 #include <vector>
 
+// The person list's text rules, in one place: its lines, the name and value
+// of a line, and which lines are persons. The file unit, the dialog's grid
+// and the chart stack all read a list by them. Text comes as UTF-8 (char)
+// or, from Qt's strings, as UTF-16 (char16_t); the rules are the same.
+
 // One line "name=birthday". The name is the text before the first "=", the
 // value everything after it (further "=" included).
-struct TPersonEntry {
-    std::string_view name;
-    std::string_view value;
+template <class Char>
+struct TBasicPersonEntry {
+    std::basic_string_view<Char> name;
+    std::basic_string_view<Char> value;
 };
+using TPersonEntry = TBasicPersonEntry<char>;
 
 // Empty for a line without "=": such a line is no entry at all.
-std::optional<TPersonEntry> SplitPersonEntry(std::string_view line);
+template <class Char>
+std::optional<TBasicPersonEntry<Char>> SplitPersonEntry(std::basic_string_view<Char> line)
+{
+    const std::size_t equals = line.find(Char('='));
+    if (equals == std::basic_string_view<Char>::npos)
+        return std::nullopt;
+    return TBasicPersonEntry<Char>{line.substr(0, equals), line.substr(equals + 1)};
+}
+inline std::optional<TPersonEntry> SplitPersonEntry(std::string_view line) { return SplitPersonEntry<char>(line); }
+
+// A line as the grid shows it: a line without "=" is all value, its name
+// empty.
+template <class Char>
+TBasicPersonEntry<Char> PersonLineParts(std::basic_string_view<Char> line)
+{
+    if (const auto entry = SplitPersonEntry(line))
+        return *entry;
+    return {{}, line};
+}
 
 // The birthday of a valid person entry: one whose value is a date.
 std::optional<TDateTime> PersonBirthday(std::string_view line);
 
+// A person of the list: a line whose value is a date.
+struct TPerson {
+    std::string name;
+    TDateTime birthday;
+};
+std::vector<TPerson> ValidPersons(const std::vector<std::string>& lines);
+
 // Splits at CR LF, lone CR and lone LF; a break at the very end adds no empty
 // line, and a NUL ends the text.
-std::vector<std::string> SplitPersonListText(std::string_view text);
+template <class Char>
+std::vector<std::basic_string<Char>> SplitPersonListText(std::basic_string_view<Char> text)
+{
+    if (const std::size_t nul = text.find(Char(0)); nul != std::basic_string_view<Char>::npos)
+        text = text.substr(0, nul);
+    constexpr Char kBreaks[] = {Char('\r'), Char('\n'), Char(0)};
+    std::vector<std::basic_string<Char>> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t brk = text.find_first_of(kBreaks, start);
+        if (brk == std::basic_string_view<Char>::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, brk - start));
+        start = brk + 1;
+        if (text[brk] == Char('\r') && start < text.size() && text[start] == Char('\n'))
+            ++start;
+    }
+    return lines;
+}
+inline std::vector<std::string> SplitPersonListText(std::string_view text) { return SplitPersonListText<char>(text); }
 
 // Each line followed by CR LF, the last one included.
-std::string JoinPersonListText(const std::vector<std::string>& lines);
+template <class Char, class Lines>
+std::basic_string<Char> JoinPersonListText(const Lines& lines)
+{
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += std::basic_string_view<Char>(line).size() + 2;
+    std::basic_string<Char> text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += std::basic_string_view<Char>(line);
+        text += Char('\r');
+        text += Char('\n');
+    }
+    return text;
+}
+inline std::string JoinPersonListText(const std::vector<std::string>& lines)
+{
+    return JoinPersonListText<char>(lines);
+}

@@ -1,5 +1,7 @@
 #include "KeyValueEditor.h"
 
+#include "PersonEntries.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,17 +11,21 @@
 
 namespace {
 
-QString NamePart(const QString& line)
+// The two cells of a line, by the list's own rule.
+TBasicPersonEntry<char16_t> Parts(const QString& line)
 {
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : line.left(equals);
+    return PersonLineParts(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
+                                               static_cast<std::size_t>(line.size())));
 }
 
-QString ValuePart(const QString& line)
+QString FromView(std::u16string_view text)
 {
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    return equals < 0 ? line : line.mid(equals + 1);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QString NamePart(const QString& line) { return FromView(Parts(line).name); }
+
+QString ValuePart(const QString& line) { return FromView(Parts(line).value); }
 
 // What the line editor needs of an edit mask: Qt's own input mask (whose 9
 // needs a digit and whose 0 takes a blank too, the other way round), the

@@ -155,26 +155,13 @@ QString FileName(const QString& path)
     throw TOzmiraError("Stream write error");
 }
 
-// Lines at CR LF, lone CR or lone LF; no empty line for a final break; a
-// NUL ends the text.
+// The list's lines by the core's rule.
 QStringList SplitLines(QStringView text)
 {
-    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
-        text = text.left(nul);
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype brk = start;
-        while (brk < size && text[brk] != u'\r' && text[brk] != u'\n')
-            ++brk;
-        lines.append(text.mid(start, brk - start).toString());
-        if (brk == size)
-            break;
-        start = brk + 1;
-        if (text[brk] == u'\r' && start < size && text[start] == u'\n')
-            ++start;
-    }
+    for (const std::u16string& line : SplitPersonListText(view))
+        lines.append(QString::fromUtf16(line.data(), static_cast<qsizetype>(line.size())));
     return lines;
 }
 
@@ -379,14 +366,10 @@ void SavePersonFile(const QStringList& lines, const QString& path)
 
 QString PersonListText(const QStringList& lines)
 {
-    QString text;
-    qsizetype size = 0;
+    std::vector<std::u16string_view> views;
+    views.reserve(static_cast<std::size_t>(lines.size()));
     for (const QString& line : lines)
-        size += line.size() + 2;
-    text.reserve(size);
-    for (const QString& line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    return text;
+        views.emplace_back(reinterpret_cast<const char16_t*>(line.utf16()), static_cast<std::size_t>(line.size()));
+    const std::u16string text = JoinPersonListText<char16_t>(views);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }

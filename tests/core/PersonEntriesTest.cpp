@@ -59,7 +59,35 @@ TEST(PersonListText, SplitsAtEveryKindOfBreak)
     for (const TSplitCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SplitPersonListText(c.text), c.lines);
+        // The same rule over UTF-16, as the dialog reads its text.
+        std::u16string wide(c.text.begin(), c.text.end()); // the cases are ASCII
+        std::vector<std::u16string> wideLines;
+        for (const std::string& line : c.lines)
+            wideLines.emplace_back(line.begin(), line.end());
+        EXPECT_EQ(SplitPersonListText(std::u16string_view(wide)), wideLines);
     }
+}
+
+TEST(PersonListText, TheGridsCellsAndTheListsPersons)
+{
+    const struct {
+        std::u16string_view line;
+        std::u16string_view name;
+        std::u16string_view value;
+    } cells[] = {{u"A=1980.01.01", u"A", u"1980.01.01"}, {u"a=b=c", u"a", u"b=c"}, {u"=x", u"", u"x"},
+                 {u"no equals", u"", u"no equals"}, {u"", u"", u""}};
+    for (const auto& c : cells) {
+        const TBasicPersonEntry<char16_t> parts = PersonLineParts(c.line);
+        EXPECT_EQ(parts.name, c.name);
+        EXPECT_EQ(parts.value, c.value);
+    }
+
+    const std::vector<TPerson> persons = ValidPersons({"A=1980.01.01", "B=abc", "no equals", "=1981.2.3", "张三=1990. 1. 2"});
+    ASSERT_EQ(persons.size(), 3u);
+    EXPECT_EQ(persons[0].name, "A");
+    EXPECT_EQ(persons[1].name, "");
+    EXPECT_EQ(persons[1].birthday, MakeDate(1981, 2, 3));
+    EXPECT_EQ(persons[2].name, "张三");
 }
 
 TEST(PersonListText, JoinEndsEveryLineAndSplitsBack)
