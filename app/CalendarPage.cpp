@@ -16,9 +16,8 @@ namespace {
 
 [[noreturn]] void ThrowCannotCreate(const QString& path, const QString& reason)
 {
-    throw TOzmiraError(QStringLiteral("Cannot create file \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(path), reason)
-                           .toStdString());
+    throw TOzmiraError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
 // Header lines of one message part: folded lines joined, names in lower case.
@@ -201,7 +200,7 @@ QString HtmlOfMhtml(const QByteArray& document)
     if (!part.contentType.toLower().startsWith("text/html"))
         return {};
     const QByteArray raw = part.transferEncoding == "quoted-printable" ? DecodeQuotedPrintable(part.body)
-        : part.transferEncoding == "base64"                           ? QByteArray::fromBase64(part.body)
-                                                                        : part.body;
+        : part.transferEncoding == "base64"                            ? QByteArray::fromBase64(part.body)
+                                                                       : part.body;
     return DecodeText(raw, Parameter(part.contentType, "charset"));
 }

@@ -50,10 +50,7 @@ void TChartStack::RepaintCharts()
         frame->Chart().update();
 }
 
-TOzmiraFrame* TChartStack::operator[](std::size_t row) const
-{
-    return Materialise(row, true);
-}
+TOzmiraFrame* TChartStack::operator[](std::size_t row) const { return Materialise(row, true); }
 
 TFrameState TChartStack::RowState(std::size_t row) const
 {

@@ -64,10 +64,23 @@ public:
         using pointer = void;
         using reference = TOzmiraFrame*;
         const_iterator() = default;
-        const_iterator(const TChartStack* stack, std::size_t row) : m_stack(stack), m_row(row) {}
+        const_iterator(const TChartStack* stack, std::size_t row)
+            : m_stack(stack)
+            , m_row(row)
+        {
+        }
         TOzmiraFrame* operator*() const { return (*m_stack)[m_row]; }
-        const_iterator& operator++() { ++m_row; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++m_row; return old; }
+        const_iterator& operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++m_row;
+            return old;
+        }
         bool operator==(const const_iterator& other) const { return m_row == other.m_row; }
 
     private:

@@ -11,8 +11,8 @@
 #include "ShownText.h"
 #include "WindowModule.h"
 
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -20,8 +20,8 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -37,12 +37,15 @@ constexpr int kMostMonths = 101;
 // The toolkit's own options, which go on to the window: those that take a
 // value, and those that do not. The toolkit reads them with one dash or two.
 const std::set<QString> kToolkitOptionsWithValue{
-    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("session"),        QStringLiteral("display"),
-    QStringLiteral("geometry"), QStringLiteral("style"),              QStringLiteral("stylesheet"),
-    QStringLiteral("title"),    QStringLiteral("name"),               QStringLiteral("visual"),
-    QStringLiteral("ncols"),    QStringLiteral("fontengine")};
+    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+    QStringLiteral("display"),         QStringLiteral("geometry"),
+    QStringLiteral("style"),           QStringLiteral("stylesheet"),
+    QStringLiteral("title"),           QStringLiteral("name"),
+    QStringLiteral("visual"),          QStringLiteral("ncols"),
+    QStringLiteral("fontengine")};
 // The only ones the toolkit also reads written as "-option=value".
 const std::set<QString> kToolkitJoinedValues{QStringLiteral("style"), QStringLiteral("stylesheet")};
 const std::set<QString> kToolkitFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
@@ -144,7 +147,9 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
         table += cell;
         for (int c = 0; c < kCurveCount; ++c) {
             const std::string percent = SignedPercent(v.values[static_cast<std::size_t>(c)]);
-            table.append(static_cast<std::size_t>(std::max(0, curveWidths[static_cast<std::size_t>(c)] - static_cast<int>(percent.size()))), ' ');
+            table.append(static_cast<std::size_t>(
+                             std::max(0, curveWidths[static_cast<std::size_t>(c)] - static_cast<int>(percent.size()))),
+                         ' ');
             table += percent;
         }
         const char* separator = "  ";
@@ -162,12 +167,15 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
 // The options of --values and --export, and the help that lists them.
 void AddOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(TCommandLine::tr("生物节律曲线。不带选项时打开窗口; 给出一个文件时显示其中的人员列表。"));
+    parser.setApplicationDescription(
+        TCommandLine::tr("生物节律曲线。不带选项时打开窗口; 给出一个文件时显示其中的人员列表。"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
-        {QStringLiteral("values"), TCommandLine::tr("列出生日为 BIRTHDAY 的人每天的节律值。"), QStringLiteral("BIRTHDAY")},
-        {QStringLiteral("export"), TCommandLine::tr("把图表写入 FILE (.png, .svg 或 .pdf; PDF 即打印页), 生日在选项后给出。"),
+        {QStringLiteral("values"), TCommandLine::tr("列出生日为 BIRTHDAY 的人每天的节律值。"),
+         QStringLiteral("BIRTHDAY")},
+        {QStringLiteral("export"),
+         TCommandLine::tr("把图表写入 FILE (.png, .svg 或 .pdf; PDF 即打印页), 生日在选项后给出。"),
          QStringLiteral("FILE")},
         {QStringLiteral("from"), TCommandLine::tr("起始月, 默认为本月。"), QStringLiteral("yyyy.mm")},
         {QStringLiteral("months"), TCommandLine::tr("月数, 1 至 101, 默认为 1。"), QStringLiteral("N")},
@@ -207,13 +215,14 @@ QString ReadRange(const QCommandLineParser& parser, const QString& birthdayText,
     }
     // Only the form the help names: the window's looser reading of a month
     // would take "2020x01" or " 202.01" without a word.
-    if (request.viewMonth.size() != 7 || !IsDigits(request.viewMonth.first(4)) || request.viewMonth[4] != QLatin1Char('.')
-        || !IsDigits(request.viewMonth.sliced(5)))
+    if (request.viewMonth.size() != 7 || !IsDigits(request.viewMonth.first(4))
+        || request.viewMonth[4] != QLatin1Char('.') || !IsDigits(request.viewMonth.sliced(5)))
         return TCommandLine::tr("起始月须写作 yyyy.mm: '%1'").arg(ShownText(request.viewMonth));
     try {
         request.range = ComputeChartRange(request.viewMonth.toStdString(), request.months);
     } catch (const TOzmiraError& error) {
-        return TCommandLine::tr("起始月 '%1' 不可用: %2").arg(ShownText(request.viewMonth), ShownText(QString::fromUtf8(error.what())));
+        return TCommandLine::tr("起始月 '%1' 不可用: %2")
+            .arg(ShownText(request.viewMonth), ShownText(QString::fromUtf8(error.what())));
     }
     return {};
 }
@@ -268,7 +277,8 @@ TCommandRequest ParseAction(const QStringList& arguments)
     request.exportPath = parser.value(QStringLiteral("export"));
     const QString suffix = FileSuffix(request.exportPath);
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
-        return UsageError(TCommandLine::tr("图表文件须以 .png, .svg 或 .pdf 结尾: '%1'").arg(ShownText(request.exportPath)));
+        return UsageError(
+            TCommandLine::tr("图表文件须以 .png, .svg 或 .pdf 结尾: '%1'").arg(ShownText(request.exportPath)));
     if (parser.isSet(QStringLiteral("scale"))) {
         bool ok = false;
         request.scale = parser.value(QStringLiteral("scale")).toDouble(&ok);

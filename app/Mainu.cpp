@@ -21,13 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QPainterPath>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -35,6 +34,7 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -52,14 +52,14 @@ constexpr int kWheelStep = 6;
 constexpr int kViewMonthsBefore = 480;
 constexpr int kViewMonthsCount = 1801;
 
-QString FromCore(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromCore(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QByteArray ToCore(const QString& text) { return text.toUtf8(); }
 
-std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
+std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
 // A whole decimal number in 32 bits and nothing else: an optional sign and
 // digits, no blanks.
@@ -237,7 +237,8 @@ void TfmLifeCircle::SetUpStatusBar()
 
     // Four sunken panels; the two in the middle widen when their link
     // would not fit, so neither address is ever cut off.
-    const int widths[] = {100, std::max(120, m_webSiteLink->width() + 12), std::max(120, m_emailLink->width() + 12), 50};
+    const int widths[]
+        = {100, std::max(120, m_webSiteLink->width() + 12), std::max(120, m_emailLink->width() + 12), 50};
     for (int width : widths) {
         auto* panel = new QFrame(bar);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -434,7 +435,6 @@ void TfmLifeCircle::FormActivate()
     repaint();
 }
 
-
 void TfmLifeCircle::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -478,8 +478,8 @@ bool TfmLifeCircle::eventFilter(QObject* watched, QEvent* event)
             RunHandler([this] { scrollContainerMouseDown(); });
     } else if (watched == m_webSiteLink || watched == m_emailLink) {
         auto* label = static_cast<QLabel*>(watched);
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             RunHandler([this, label] { label == m_webSiteLink ? Label4Click() : Label5Click(); });
         if (event->type() == QEvent::Enter)
             RunHandler([this, label] { Label5MouseEnter(label); });
@@ -551,10 +551,7 @@ void TfmLifeCircle::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void TfmLifeCircle::FormClose()
-{
-    RemoveCalendarCopy();
-}
+void TfmLifeCircle::FormClose() { RemoveCalendarCopy(); }
 
 void TfmLifeCircle::ShowIntroductionOnce()
 {

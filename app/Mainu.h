@@ -73,10 +73,10 @@ private:
 
     std::unique_ptr<Ui::TfmLifeCircle> m_ui;
     std::unique_ptr<TChartStack> m_stack; // before the widgets it works on are freed
-    QLabel* m_webSiteLink = nullptr;  // Label4
-    QLabel* m_emailLink = nullptr;    // Label5
-    QTimer* m_clockTimer = nullptr;   // Timer1
-    TDateTime m_today = 0;            // of the charts' today line
+    QLabel* m_webSiteLink = nullptr; // Label4
+    QLabel* m_emailLink = nullptr; // Label5
+    QTimer* m_clockTimer = nullptr; // Timer1
+    TDateTime m_today = 0; // of the charts' today line
     TWebBrowser* m_web = nullptr;
     bool m_shownOnce = false;
     bool m_activateOnReturn = false; // the window was left for another program

@@ -9,7 +9,7 @@
 // The late way needs one function of Qt's private interface, proved with
 // Qt 6.4 under X11: a share context made now and handed to Qt stands in for
 // the one Qt would have made at start.
-#if defined(OZMIRA_LATE_OPENGL_SHARING) && QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) \
+#if defined(OZMIRA_LATE_OPENGL_SHARING) && QT_VERSION >= QT_VERSION_CHECK(6, 4, 0)                                     \
     && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include <QtGui/private/qopenglcontext_p.h>
 #define OZMIRA_LATE_SHARING_PROVED 1

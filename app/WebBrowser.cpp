@@ -54,7 +54,8 @@ TBrowserPlugin* LoadBrowserPlugin()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ShareOpenGLWithWebEngine();
     QuietWebEngine();
-    QCoreApplication::addLibraryPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(OZMIRA_PLUGIN_RELATIVE_DIR)));
+    QCoreApplication::addLibraryPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(OZMIRA_PLUGIN_RELATIVE_DIR)));
     static QPluginLoader loader(QStringLiteral("ozmira_browser"));
     auto* plugin = qobject_cast<TBrowserPlugin*>(loader.instance());
     if (!plugin)

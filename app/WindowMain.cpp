@@ -4,11 +4,11 @@
 #include "OpenGLSharing.h"
 #include "OzmiraFrameU.h"
 #include "ProductInfo.h"
+#include "SaveFile.h"
+#include "ShownText.h"
 #include "StartupProbe.h"
 #include "TahomaFont.h"
 #include "UserFolders.h"
-#include "SaveFile.h"
-#include "ShownText.h"
 #include "WindowModule.h"
 
 #include <QApplication>
@@ -44,7 +44,9 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
     // A platform that is not there is named by the toolkit; every other
     // failure here is a display that cannot be reached.
     QString line = TranslateBeforeStart(
-        "WindowMain", QT_TRANSLATE_NOOP("WindowMain", "窗口需要图形会话 (X11 或 Wayland), 但无法连接显示; --values 与 --export 无需图形会话。"));
+        "WindowMain",
+        QT_TRANSLATE_NOOP("WindowMain",
+                          "窗口需要图形会话 (X11 或 Wayland), 但无法连接显示; --values 与 --export 无需图形会话。"));
     for (const THeldMessage& held : g_heldMessages)
         if (held.text.contains(QLatin1String("Could not find the Qt platform plugin")))
             line = ShownText(held.text);
@@ -90,15 +92,16 @@ extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[], const char*
         fmLifeCircle.SetCommandLineFile(QString::fromUtf8(file));
     else if (file)
         QTimer::singleShot(0, &fmLifeCircle, [name = ShownBytes(file)] {
-            ReportError(QCoreApplication::translate("WindowMain", "无法打开人员列表文件 \"%1\": 文件名不是 UTF-8 文本").arg(name));
+            ReportError(QCoreApplication::translate("WindowMain", "无法打开人员列表文件 \"%1\": 文件名不是 UTF-8 文本")
+                            .arg(name));
         });
     TStartupProbe::Attach(fmLifeCircle);
     fmLifeCircle.show();
     return QApplication::exec();
 }
 
-extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const char* path, const char* name,
-                                               double scale, double birthday, const char* viewMonth, int months)
+extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const char* path, const char* name, double scale,
+                                               double birthday, const char* viewMonth, int months)
 {
     // Drawn without a screen, whatever the session offers.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -129,7 +132,8 @@ extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const cha
         else
             frame.SaveChartImage(file, scale);
     } catch (const std::exception& error) {
-        const QByteArray message = QStringLiteral("ozmira: %1\n").arg(ShownText(QString::fromUtf8(error.what()))).toUtf8();
+        const QByteArray message
+            = QStringLiteral("ozmira: %1\n").arg(ShownText(QString::fromUtf8(error.what()))).toUtf8();
         std::fwrite(message.constData(), 1, static_cast<std::size_t>(message.size()), stderr);
         return 1;
     }

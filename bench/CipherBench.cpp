@@ -22,8 +22,8 @@ namespace {
 
 using TBytes = std::vector<std::uint8_t>;
 
-constexpr std::array<std::uint8_t, 16> kKey = {0x3a, 0x91, 0x5c, 0x07, 0xe2, 0x48, 0xbd, 0x16,
-                                               0x7f, 0xc4, 0x29, 0x8e, 0x53, 0xa0, 0xf1, 0x6b};
+constexpr std::array<std::uint8_t, 16> kKey
+    = {0x3a, 0x91, 0x5c, 0x07, 0xe2, 0x48, 0xbd, 0x16, 0x7f, 0xc4, 0x29, 0x8e, 0x53, 0xa0, 0xf1, 0x6b};
 constexpr std::array<std::uint8_t, 8> kIv = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
 
 TBytes RandomBytes(std::size_t count)
@@ -40,10 +40,7 @@ TByteStream StreamOf(const TBytes& bytes)
     return TByteStream(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::size_t Size(const benchmark::State& state)
-{
-    return static_cast<std::size_t>(state.range(0));
-}
+std::size_t Size(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
 
 // Every byte count below is the plain (binary) size, so the Base64 decoders
 // report the bytes they produce, not the text they read.
@@ -52,10 +49,7 @@ void SetProcessed(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-void Sizes(benchmark::internal::Benchmark* b)
-{
-    b->Arg(64)->Arg(1024)->Arg(64 * 1024);
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(64)->Arg(1024)->Arg(64 * 1024); }
 
 // Both sides get one fresh output buffer per call, of the final size, so
 // neither grows a buffer while working and both pay the same single
@@ -160,10 +154,7 @@ void BM_TripleDesCbcDecipher_OpenSsl(benchmark::State& state)
 }
 BENCHMARK(BM_TripleDesCbcDecipher_OpenSsl)->Apply(Sizes);
 
-std::size_t EncodedSize(std::size_t size)
-{
-    return (size + 2) / 3 * 4;
-}
+std::size_t EncodedSize(std::size_t size) { return (size + 2) / 3 * 4; }
 
 void BM_Base64Encode_Ours(benchmark::State& state)
 {

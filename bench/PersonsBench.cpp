@@ -6,11 +6,11 @@
 #include "ResidentMemory.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <ctime>

@@ -59,10 +59,7 @@ constexpr TPairTable MakePairTable()
 }
 constexpr TPairTable kPairs = MakePairTable();
 
-[[noreturn]] void ThrowInvalidCharacter()
-{
-    throw std::runtime_error(kInvalidBase64Character);
-}
+[[noreturn]] void ThrowInvalidCharacter() { throw std::runtime_error(kInvalidBase64Character); }
 
 } // namespace
 
@@ -79,7 +76,8 @@ void Base64EncodeStream(TByteStream& input, TByteStream& output)
         const std::uint8_t* from = in + done;
         std::uint8_t* to = out;
         for (std::size_t i = 0; i < batch; i += 3, to += 4) {
-            const std::uint32_t group = (std::uint32_t{from[i]} << 16) | (std::uint32_t{from[i + 1]} << 8) | from[i + 2];
+            const std::uint32_t group
+                = (std::uint32_t{from[i]} << 16) | (std::uint32_t{from[i + 1]} << 8) | from[i + 2];
             std::memcpy(to, kPairs.pairs[group >> 12].data(), 2);
             std::memcpy(to + 2, kPairs.pairs[group & 0xFFF].data(), 2);
         }
@@ -123,8 +121,8 @@ void Base64DecodeStream(TByteStream& input, TByteStream& output)
             };
             std::size_t i = chunk;
             for (; i + 4 <= chunkEnd; i += 4) {
-                const std::uint32_t group = kPlaced[0][from[i]] | kPlaced[1][from[i + 1]] | kPlaced[2][from[i + 2]]
-                    | kPlaced[3][from[i + 3]];
+                const std::uint32_t group
+                    = kPlaced[0][from[i]] | kPlaced[1][from[i + 1]] | kPlaced[2][from[i + 2]] | kPlaced[3][from[i + 3]];
                 if ((group & kNotFourDigits) == 0) {
                     out[o] = static_cast<std::uint8_t>(group >> 16);
                     out[o + 1] = static_cast<std::uint8_t>(group >> 8);

@@ -17,10 +17,7 @@ TTickCounter& InstalledTickCounter()
     return counter;
 }
 
-[[noreturn]] void ThrowInvalidFileFormat()
-{
-    throw ECipherException(kInvalidFileFormat);
-}
+[[noreturn]] void ThrowInvalidFileFormat() { throw ECipherException(kInvalidFileFormat); }
 
 // A work block that is wiped however the call ends.
 template <std::size_t Size>
@@ -211,10 +208,7 @@ std::uint32_t ReadTickCounter()
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-TTickCounter SetTickCounter(TTickCounter counter)
-{
-    return std::exchange(InstalledTickCounter(), std::move(counter));
-}
+TTickCounter SetTickCounter(TTickCounter counter) { return std::exchange(InstalledTickCounter(), std::move(counter)); }
 
 void BlowfishEcbStream(TByteStream& input, TByteStream& output, TKey128 key, bool encrypt)
 {

@@ -31,17 +31,11 @@ public:
         m_position += taken;
         return taken;
     }
-    void Write(const std::uint8_t* bytes, std::size_t count)
-    {
-        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
-    }
+    void Write(const std::uint8_t* bytes, std::size_t count) { m_bytes.insert(m_bytes.end(), bytes, bytes + count); }
     void Reserve(std::size_t size) { m_bytes.reserve(size); }
 
     const std::vector<std::uint8_t>& Bytes() const noexcept { return m_bytes; }
-    std::string_view View() const noexcept
-    {
-        return {reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()};
-    }
+    std::string_view View() const noexcept { return {reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()}; }
 
 private:
     std::vector<std::uint8_t> m_bytes;

@@ -14,14 +14,30 @@ void ScrambleWords(std::uint32_t (&w)[8]) noexcept
 {
     // a..h as in the mixing step of the ISAAC generator.
     auto& [a, b, c, d, e, f, g, h] = w;
-    a ^= b << 11; d += a; b += c;
-    b ^= c >> 2;  e += b; c += d;
-    c ^= d << 8;  f += c; d += e;
-    d ^= e >> 16; g += d; e += f;
-    e ^= f << 10; h += e; f += g;
-    f ^= g >> 4;  a += f; g += h;
-    g ^= h << 8;  b += g; h += a;
-    h ^= a >> 9;  c += h; a += b;
+    a ^= b << 11;
+    d += a;
+    b += c;
+    b ^= c >> 2;
+    e += b;
+    c += d;
+    c ^= d << 8;
+    f += c;
+    d += e;
+    d ^= e >> 16;
+    g += d;
+    e += f;
+    e ^= f << 10;
+    h += e;
+    f += g;
+    f ^= g >> 4;
+    a += f;
+    g += h;
+    g ^= h << 8;
+    b += g;
+    h += a;
+    h ^= a >> 9;
+    c += h;
+    a += b;
 }
 
 std::uint32_t LoadLittleEndian(const std::uint8_t* bytes) noexcept
@@ -46,14 +62,30 @@ TKeyDigestContext::~TKeyDigestContext()
 
 std::array<std::uint32_t, 4> MixState(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) noexcept
 {
-    a += d; d += a; a ^= a >> 7;
-    b += a; a += b; b ^= b << 13;
-    c += b; b += c; c ^= c >> 17;
-    d += c; c += d; d ^= d << 9;
-    a += d; d += a; a ^= a >> 3;
-    b += a; a += b; b ^= b << 7;
-    c += b; b += c; c ^= d >> 15; // D, not C: part of the format
-    d += c; c += d; d ^= d << 11;
+    a += d;
+    d += a;
+    a ^= a >> 7;
+    b += a;
+    a += b;
+    b ^= b << 13;
+    c += b;
+    b += c;
+    c ^= c >> 17;
+    d += c;
+    c += d;
+    d ^= d << 9;
+    a += d;
+    d += a;
+    a ^= a >> 3;
+    b += a;
+    a += b;
+    b ^= b << 7;
+    c += b;
+    b += c;
+    c ^= d >> 15; // D, not C: part of the format
+    d += c;
+    c += d;
+    d ^= d << 11;
     return {a, b, c, d};
 }
 

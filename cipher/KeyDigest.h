@@ -13,7 +13,7 @@
 inline constexpr std::size_t kKeyDigestPoolSize = 256;
 
 struct TKeyDigestContext {
-    std::uint32_t poolIndex = 0;  // [0, 255]
+    std::uint32_t poolIndex = 0; // [0, 255]
     std::array<std::uint8_t, kKeyDigestPoolSize> pool{};
     std::uint32_t stateIndex = 0; // [0, 7]
     std::array<std::uint32_t, 4> state{};

@@ -51,8 +51,8 @@ constexpr TBoxes MakeBoxes() noexcept
     TBoxes boxes;
     for (int x = 0; x < 256; ++x) {
         const std::uint8_t b = Inverse(static_cast<std::uint8_t>(x));
-        const std::uint8_t s = static_cast<std::uint8_t>(
-            b ^ std::rotl(b, 1) ^ std::rotl(b, 2) ^ std::rotl(b, 3) ^ std::rotl(b, 4) ^ 0x63);
+        const std::uint8_t s = static_cast<std::uint8_t>(b ^ std::rotl(b, 1) ^ std::rotl(b, 2) ^ std::rotl(b, 3)
+                                                         ^ std::rotl(b, 4) ^ 0x63);
         boxes.forward[x] = s;
         boxes.inverse[s] = static_cast<std::uint8_t>(x);
     }
@@ -108,10 +108,7 @@ constexpr TRoundTables MakeRoundTables() noexcept
 
 constexpr TRoundTables kTables = MakeRoundTables();
 
-std::uint32_t LoadWord(const std::uint8_t* bytes) noexcept
-{
-    return Word(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
+std::uint32_t LoadWord(const std::uint8_t* bytes) noexcept { return Word(bytes[0], bytes[1], bytes[2], bytes[3]); }
 
 void StoreWord(std::uint32_t word, std::uint8_t* bytes) noexcept
 {

@@ -13,10 +13,9 @@ namespace {
 // pi to extended precision; long double on x86-64 carries the 64-bit mantissa.
 constexpr long double kPi = 3.14159265358979323851L;
 
-constexpr std::array<std::string_view, 32> kDayLabels{
-    "",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
-    "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
-    "22", "23", "24", "25", "26", "27", "28", "29", "30", "31"};
+constexpr std::array<std::string_view, 32> kDayLabels{"",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                                      "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
+                                                      "22", "23", "24", "25", "26", "27", "28", "29", "30", "31"};
 
 // Every value depends only on the age modulo a period, and all four together
 // repeat every 23 * 28 * 33 days. So they are worked out once, each by the

@@ -35,8 +35,8 @@ public:
 
 struct TChartRange {
     TDateTime start; // first day of the view month
-    TDateTime end;   // first day after the range
-    TDateTime last;  // end - 1, the last day shown
+    TDateTime end; // first day after the range
+    TDateTime last; // end - 1, the last day shown
 };
 
 // The date range of a redraw. Characters 1-4 of the view month are its year

@@ -18,10 +18,7 @@ static_assert(chr::sys_days{chr::year{1899} / 12 / 30}.time_since_epoch().count(
 
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-[[noreturn]] void ThrowDateEncode()
-{
-    throw TOzmiraError("Invalid argument to date encode");
-}
+[[noreturn]] void ThrowDateEncode() { throw TOzmiraError("Invalid argument to date encode"); }
 
 TLocalClock& InstalledClock()
 {
@@ -33,10 +30,7 @@ TLocalClock& InstalledClock()
 double DayPart(TDateTime date) { return std::trunc(date); }
 double TimeOfDay(TDateTime date) { return std::fabs(date - std::trunc(date)); }
 
-TDateTime WithTimeOfDay(TDateTime day, double timeOfDay)
-{
-    return day >= 0 ? day + timeOfDay : day - timeOfDay;
-}
+TDateTime WithTimeOfDay(TDateTime day, double timeOfDay) { return day >= 0 ? day + timeOfDay : day - timeOfDay; }
 
 // Cursor over the text being parsed; blank means the space character only.
 struct TScanner {
@@ -88,10 +82,9 @@ TLocalTime SystemLocalTime()
     const std::time_t seconds = chr::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto millisecond =
-        chr::duration_cast<chr::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-            local.tm_min,         local.tm_sec,     static_cast<int>(millisecond)};
+    const auto millisecond = chr::duration_cast<chr::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return {local.tm_year + 1900,         local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+            static_cast<int>(millisecond)};
 }
 
 TLocalTime LocalNow()
@@ -100,15 +93,9 @@ TLocalTime LocalNow()
     return clock ? clock() : SystemLocalTime();
 }
 
-TLocalClock SetLocalClock(TLocalClock clock)
-{
-    return std::exchange(InstalledClock(), std::move(clock));
-}
+TLocalClock SetLocalClock(TLocalClock clock) { return std::exchange(InstalledClock(), std::move(clock)); }
 
-bool IsLeapYear(std::int64_t year) noexcept
-{
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(std::int64_t year) noexcept { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(std::int64_t year, int month) noexcept
 {
@@ -120,8 +107,7 @@ TDateTime MakeDate(int year, int month, int day)
 {
     // Check before building the chrono value: one that is not ok() still
     // converts, to a plausible wrong day.
-    if (year < kMinYear || year > kMaxYear || month < 1 || month > 12 || day < 1
-        || day > DaysInMonth(year, month))
+    if (year < kMinYear || year > kMaxYear || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         ThrowDateEncode();
     const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(month)},
                                   chr::day{static_cast<unsigned>(day)}};
@@ -148,7 +134,7 @@ TDateTime AddMonths(TDateTime date, std::int32_t months)
     const int sign = months >= 0 ? 1 : -1;
     // 64 bits: a year of 9999 plus INT32_MAX / 12 must not overflow.
     std::int64_t year = parts.year + months / 12; // C++ truncates towards zero
-    int month = parts.month + months % 12;        // [-10, 23], remainder has the sign of months
+    int month = parts.month + months % 12; // [-10, 23], remainder has the sign of months
     if (month < 1 || month > 12) {
         year += sign;
         month -= 12 * sign;
@@ -168,8 +154,7 @@ TDateTime CurrentDate()
 TDateTime CurrentDateTime()
 {
     const TLocalTime now = LocalNow();
-    const double milliseconds =
-        now.hour * 3600000.0 + now.minute * 60000.0 + now.second * 1000.0 + now.millisecond;
+    const double milliseconds = now.hour * 3600000.0 + now.minute * 60000.0 + now.second * 1000.0 + now.millisecond;
     return MakeDate(now.year, now.month, now.day) + milliseconds / kMillisecondsPerDay;
 }
 
@@ -218,10 +203,7 @@ std::optional<TDateTime> ParseDate(std::string_view text, int currentYear)
     }
 }
 
-std::optional<TDateTime> ParseDate(std::string_view text)
-{
-    return ParseDate(text, LocalNow().year);
-}
+std::optional<TDateTime> ParseDate(std::string_view text) { return ParseDate(text, LocalNow().year); }
 
 namespace {
 
@@ -242,13 +224,27 @@ std::string FormatFields(std::string_view pattern, const TDateParts& parts, int 
             else
                 AppendPadded(out, parts.year, 4);
             break;
-        case 'm': AppendPadded(out, parts.month, width); break;
-        case 'd': AppendPadded(out, parts.day, width); break;
-        case 'h': AppendPadded(out, hour, width); break;
-        case 'n': AppendPadded(out, minute, width); break;
-        case 's': AppendPadded(out, second, width); break;
-        case ':': out.append(run, kDateSettings.timeSeparator); break;
-        default: out.append(pattern.substr(i, run)); break;
+        case 'm':
+            AppendPadded(out, parts.month, width);
+            break;
+        case 'd':
+            AppendPadded(out, parts.day, width);
+            break;
+        case 'h':
+            AppendPadded(out, hour, width);
+            break;
+        case 'n':
+            AppendPadded(out, minute, width);
+            break;
+        case 's':
+            AppendPadded(out, second, width);
+            break;
+        case ':':
+            out.append(run, kDateSettings.timeSeparator);
+            break;
+        default:
+            out.append(pattern.substr(i, run));
+            break;
         }
         i += run;
     }

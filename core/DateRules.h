@@ -26,9 +26,9 @@ inline constexpr int kMinYear = 1;
 inline constexpr int kMaxYear = 9999;
 
 struct TDateParts {
-    int year;  // [1, 9999]
+    int year; // [1, 9999]
     int month; // [1, 12]
-    int day;   // [1, 31]
+    int day; // [1, 31]
 };
 
 struct TLocalTime {

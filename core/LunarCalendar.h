@@ -19,9 +19,9 @@ struct TLunarMonth {
 // with the names the calendar page gives years, months and days.
 struct TLunarTable {
     std::span<const TLunarMonth> months;
-    std::span<const std::string_view> yearNames;  // stem-branch year, e.g. 丙午
+    std::span<const std::string_view> yearNames; // stem-branch year, e.g. 丙午
     std::span<const std::string_view> monthNames; // e.g. 冬月, 闰四月
-    std::span<const std::string_view> dayNames;   // 初一 ... 三十
+    std::span<const std::string_view> dayNames; // 初一 ... 三十
 };
 
 // Made at build time from the calendar page's own model, so both always

@@ -93,7 +93,4 @@ std::basic_string<Char> JoinPersonListText(const Lines& lines)
     }
     return text;
 }
-inline std::string JoinPersonListText(const std::vector<std::string>& lines)
-{
-    return JoinPersonListText<char>(lines);
-}
+inline std::string JoinPersonListText(const std::vector<std::string>& lines) { return JoinPersonListText<char>(lines); }

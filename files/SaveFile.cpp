@@ -122,7 +122,10 @@ QString BackupPath(const QString& target, const QString& backupFolder)
     return QDir(backupFolder).filePath(QStringLiteral("unfinished-save-%1").arg(QString::fromLatin1(key.left(32))));
 }
 
-QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
+QByteArray Digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 struct TBackup {
     QByteArray target;
@@ -195,7 +198,7 @@ QString WrittenPath(const QString& path)
     QString current = QFileInfo(path).absoluteFilePath();
     for (int hop = 0; hop < 40; ++hop) {
         const QByteArray name = QFile::encodeName(current);
-        struct stat info {};
+        struct stat info { };
         if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             return current;
         QByteArray target(PATH_MAX, '\0');
@@ -213,7 +216,7 @@ void SaveFileWhole(const QString& path, const QByteArray& bytes, const QString& 
 {
     const QString target = WrittenPath(path);
     const QByteArray targetName = QFile::encodeName(target);
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         Fail(TSaveFailure::TStage::Create, path, errno);
@@ -225,7 +228,8 @@ void SaveFileWhole(const QString& path, const QByteArray& bytes, const QString& 
         Fail(TSaveFailure::TStage::Create, path, errno);
 
     const QFileInfo info(target);
-    QByteArray partName = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray partName
+        = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     TDescriptor part(::mkostemp(partName.data(), O_CLOEXEC));
     if (part.Get() < 0) {
         const int error = errno;
@@ -243,15 +247,16 @@ void SaveFileWhole(const QString& path, const QByteArray& bytes, const QString& 
     // user's file, its owner; a new one gets no more than a new file would.
     if (::fchmod(part.Get(), exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
         abandon(TSaveFailure::TStage::Create, errno);
-    if (exists && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0))
-        [[maybe_unused]] const int owned = ::fchown(part.Get(), old.st_uid, old.st_gid);
+    if (exists && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0)) [[maybe_unused]]
+        const int owned = ::fchown(part.Get(), old.st_uid, old.st_gid);
     // Some file systems report a full disk only here.
     if (::fsync(part.Get()) != 0 || part.Close() != 0)
         abandon(TSaveFailure::TStage::Write, errno);
     if (::rename(partName.constData(), targetName.constData()) != 0)
         abandon(TSaveFailure::TStage::Create, errno);
     // The new name lasts through a power cut once its folder is on disk.
-    const TDescriptor folder(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TDescriptor folder(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0)
         ::fsync(folder.Get());
 }

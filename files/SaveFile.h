@@ -18,7 +18,7 @@ class TSaveFailure : public TOzmiraError {
 public:
     enum class TStage {
         Create, // no file could be made, or the one there may not be replaced
-        Write,  // writing stopped short; the old file is as it was
+        Write, // writing stopped short; the old file is as it was
     };
     TSaveFailure(TStage stage, const QString& path, const QString& reason);
 

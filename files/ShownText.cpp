@@ -9,7 +9,11 @@ namespace {
 qsizetype Utf8SequenceLength(QByteArrayView bytes)
 {
     const auto first = static_cast<unsigned char>(bytes.front());
-    const qsizetype length = first < 0x80 ? 1 : (first >> 5) == 6 ? 2 : (first >> 4) == 14 ? 3 : (first >> 3) == 30 ? 4 : 0;
+    const qsizetype length = first < 0x80 ? 1
+        : (first >> 5) == 6               ? 2
+        : (first >> 4) == 14              ? 3
+        : (first >> 3) == 30              ? 4
+                                          : 0;
     if (length == 0 || length > bytes.size())
         return 0;
     // The decoder decides the finer rules (overlong forms, surrogates).
@@ -36,18 +40,26 @@ QString ShownBytes(QByteArrayView bytes)
         const auto byte = static_cast<unsigned char>(bytes.front());
         if (length == 0 || (length == 1 && (byte < 0x20 || byte == 0x7F))) {
             switch (byte) {
-            case '\n': shown += QStringLiteral("\\n"); break;
-            case '\r': shown += QStringLiteral("\\r"); break;
-            case '\t': shown += QStringLiteral("\\t"); break;
+            case '\n':
+                shown += QStringLiteral("\\n");
+                break;
+            case '\r':
+                shown += QStringLiteral("\\r");
+                break;
+            case '\t':
+                shown += QStringLiteral("\\t");
+                break;
             default:
-                shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+                shown
+                    += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
             }
             bytes = bytes.sliced(1);
         } else {
             const QString character = QString::fromUtf8(bytes.first(length));
             const char32_t code = character.toUcs4().value(0);
             if (IsHidden(code))
-                shown += QStringLiteral("\\u") + QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+                shown += QStringLiteral("\\u")
+                    + QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
             else
                 shown += character;
             bytes = bytes.sliced(length);

@@ -48,13 +48,14 @@ QString ReasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)
 
 [[noreturn]] void ThrowFolderError(const QString& folder, int error)
 {
-    throw TOzmiraError(TUserFolders::tr("无法创建文件夹 \"%1\": %2").arg(QDir::toNativeSeparators(folder), ReasonOf(error))
+    throw TOzmiraError(TUserFolders::tr("无法创建文件夹 \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(folder), ReasonOf(error))
                            .toStdString());
 }
 
 bool IsPrivateFolderOfUser(const QString& folder)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
         && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
@@ -92,7 +93,7 @@ void MakeUserFolder(const QString& path)
     for (qsizetype i = 0; i < parts.size(); ++i) {
         made += QLatin1Char('/') + parts[i];
         const QByteArray name = QFile::encodeName(made);
-        struct stat info {};
+        struct stat info { };
         if (::stat(name.constData(), &info) == 0) {
             if (!S_ISDIR(info.st_mode))
                 ThrowFolderError(made, ENOTDIR);
@@ -114,7 +115,7 @@ void MakeUserFolder(const QString& path)
 
 bool IsOwnedByUser(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid == ::geteuid();
 }
 
@@ -126,8 +127,8 @@ bool IsSystemFolder(const QString& folder)
     const QString installed = QFileInfo(QStringLiteral(OZMIRA_INSTALL_BINDIR)).canonicalFilePath();
     if (!installed.isEmpty() && canonical == installed)
         return true;
-    static const char* const kSystemTrees[] = {"/usr", "/opt", "/bin", "/sbin", "/lib", "/lib32", "/lib64",
-                                               "/libx32", "/etc", "/boot", "/snap"};
+    static const char* const kSystemTrees[]
+        = {"/usr", "/opt", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc", "/boot", "/snap"};
     for (const char* tree : kSystemTrees) {
         const QString root = QLatin1String(tree);
         if (canonical == root || canonical.startsWith(root + QLatin1Char('/')))

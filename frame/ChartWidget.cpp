@@ -24,10 +24,10 @@ const QColor kLegendFrame(0, 128, 64);
 const QColor kBorderColour(128, 128, 128);
 const QColor kTodayColour(200, 0, 200);
 
-constexpr double kLeftMargin = 0.02;   // of the width
+constexpr double kLeftMargin = 0.02; // of the width
 constexpr double kRightMargin = 0.0;
 constexpr double kTopBottomMargin = 0.04; // of the height
-constexpr double kLegendTop = 0.57;    // of the height
+constexpr double kLegendTop = 0.57; // of the height
 constexpr double kTickLength = 4;
 constexpr double kLabelGap = 2;
 constexpr int kMinorTicks = 2;
@@ -250,10 +250,7 @@ void TChartWidget::ClearDays()
     update();
 }
 
-QString TChartWidget::Readout(TDateTime day) const
-{
-    return m_days ? DayReadout(m_days->birthday, day) : QString();
-}
+QString TChartWidget::Readout(TDateTime day) const { return m_days ? DayReadout(m_days->birthday, day) : QString(); }
 
 std::optional<TDateTime> TChartWidget::DayAt(QPointF pos) const
 {
@@ -391,8 +388,8 @@ TChartWidget::TPlot TChartWidget::RenderChart(QPainter& painter, const QRectF& t
                 continue;
             const QStaticText& label = CachedText(AxisTexts(), text, axisFont);
             painter.setPen(Qt::black);
-            painter.drawStaticText(QPointF(x - label.size().width() / 2, plotTop - kTickLength - kLabelGap - labelHeight),
-                                   label);
+            painter.drawStaticText(
+                QPointF(x - label.size().width() / 2, plotTop - kTickLength - kLabelGap - labelHeight), label);
         }
     }
 

@@ -15,7 +15,8 @@ QString DayReadout(TDateTime birthday, TDateTime day)
 {
     const TDayValues values = DayValues(birthday, day);
     QStringList lines;
-    lines << QString::fromStdString(FormatDate(kDateSettings.shortDateFormat, day)) + QLatin1Char(' ') + WeekdayName(day);
+    lines << QString::fromStdString(FormatDate(kDateSettings.shortDateFormat, day)) + QLatin1Char(' ')
+            + WeekdayName(day);
     if (const std::string lunar = LunarDateText(BuiltInLunarTable(), day); !lunar.empty())
         lines << QCoreApplication::translate("DayReadout", "农历%1").arg(QString::fromStdString(lunar));
     if (values.age > 0)

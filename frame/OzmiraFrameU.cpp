@@ -19,23 +19,23 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QRegularExpression>
-#include <QSvgGenerator>
-#include <QTemporaryDir>
-#include <QToolTip>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +43,8 @@
 
 namespace {
 
-const QColor kSeriesColours[kCurveCount] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128),
-                                            QColor(255, 255, 0)};
+const QColor kSeriesColours[kCurveCount]
+    = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128), QColor(255, 255, 0)};
 constexpr int kSeriesWidths[kCurveCount] = {2, 2, 2, 3};
 
 // A print resolution of -100 lays the chart out at twice its screen size.
@@ -57,10 +57,7 @@ std::function<void()>& PrintComposeFault()
     return fault;
 }
 
-QString DottedDate(TDateTime date)
-{
-    return QString::fromStdString(FormatDate("yyyy.MM.dd", date));
-}
+QString DottedDate(TDateTime date) { return QString::fromStdString(FormatDate("yyyy.MM.dd", date)); }
 
 // The product name with a blank between its letters.
 QString SpacedOut(const QString& text)
@@ -463,9 +460,9 @@ TOzmiraFrame::TPrintedPage TOzmiraFrame::ComposePage(QPrinter& printer) const
     page.info = InformationLine();
     const QFontMetrics infoMetrics(page.infoFont, &printer);
 
-    const TPrintPageGeometry g = PrintPageGeometry(printer.width(), printer.height(),
-                                                   headingMetrics.horizontalAdvance(page.heading),
-                                                   headingMetrics.height(), infoMetrics.height());
+    const TPrintPageGeometry g
+        = PrintPageGeometry(printer.width(), printer.height(), headingMetrics.horizontalAdvance(page.heading),
+                            headingMetrics.height(), infoMetrics.height());
     page.headingBaseline = g.heading + QPoint(0, headingMetrics.ascent());
     page.infoBaseline = g.infoLine + QPoint(0, infoMetrics.ascent());
     page.chart = QRectF(g.chart);
@@ -655,14 +652,22 @@ void TOzmiraFrame::SaveWithDialog(TExport kind)
     QString filter;
     QString suffix;
     switch (kind) {
-    case TExport::Image: filter = kPng + QStringLiteral(";;") + kSvg; suffix = QStringLiteral("png"); break;
-    case TExport::Pdf: filter = kPdf; suffix = QStringLiteral("pdf"); break;
-    case TExport::Csv: filter = kCsv; suffix = QStringLiteral("csv"); break;
+    case TExport::Image:
+        filter = kPng + QStringLiteral(";;") + kSvg;
+        suffix = QStringLiteral("png");
+        break;
+    case TExport::Pdf:
+        filter = kPdf;
+        suffix = QStringLiteral("pdf");
+        break;
+    case TExport::Csv:
+        filter = kCsv;
+        suffix = QStringLiteral("csv");
+        break;
     }
     QString chosenFilter;
-    QString path = QFileDialog::getSaveFileName(this, tr("另存为"),
-                                                QDir(LastExportFolder()).filePath(stem + QLatin1Char('.') + suffix),
-                                                filter, &chosenFilter);
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("另存为"), QDir(LastExportFolder()).filePath(stem + QLatin1Char('.') + suffix), filter, &chosenFilter);
     if (path.isEmpty())
         return;
     LastExportFolder() = QFileInfo(path).absolutePath();
@@ -675,8 +680,14 @@ void TOzmiraFrame::SaveWithDialog(TExport kind)
     }
     const TWaitCursor waitCursor;
     switch (kind) {
-    case TExport::Image: SaveChartImage(path, 2); break;
-    case TExport::Pdf: SavePrintedPage(path); break;
-    case TExport::Csv: SaveValues(path); break;
+    case TExport::Image:
+        SaveChartImage(path, 2);
+        break;
+    case TExport::Pdf:
+        SavePrintedPage(path);
+        break;
+    case TExport::Csv:
+        SaveValues(path);
+        break;
     }
 }

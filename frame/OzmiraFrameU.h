@@ -25,12 +25,12 @@ class TOzmiraFrame;
 
 // Where PrintChart puts things on a landscape page of W x H device pixels.
 struct TPrintPageGeometry {
-    int marginX;      // W * 2.5 / 100, halves to even
-    int marginY;      // H * 2.5 / 100, halves to even
-    QPoint heading;   // top left
-    QPoint infoLine;  // top left
+    int marginX; // W * 2.5 / 100, halves to even
+    int marginY; // H * 2.5 / 100, halves to even
+    QPoint heading; // top left
+    QPoint infoLine; // top left
     QRect chart;
-    QPoint footer;    // top left
+    QPoint footer; // top left
 };
 TPrintPageGeometry PrintPageGeometry(int pageWidth, int pageHeight, int headingWidth, int headingHeight,
                                      int infoLineHeight);
@@ -41,7 +41,7 @@ TPrintPageGeometry PrintPageGeometry(int pageWidth, int pageHeight, int headingW
 struct TFrameState {
     QString name;
     TDateTime birthday = 0; // the picker's date
-    int months = 1;         // the spinner's value
+    int months = 1; // the spinner's value
     QString viewMonth;
     std::array<bool, kCurveCount> active{true, true, true, true};
     bool shown = true;
@@ -59,8 +59,7 @@ struct TFrameState {
 
     // The refresh of a frame: the curve lines' flags, then SetViewMonth.
     // viewMonthBytes is viewMonth in UTF-8, worked out once per refresh.
-    void Refresh(const std::array<bool, kCurveCount>& lines, const QString& viewMonth,
-                 std::string_view viewMonthBytes);
+    void Refresh(const std::array<bool, kCurveCount>& lines, const QString& viewMonth, std::string_view viewMonthBytes);
     // Redraw with the frame's own birthday and months; throws as it does.
     void Redraw(std::string_view viewMonthBytes, TDateTime birthday, int months);
 };
@@ -84,7 +83,7 @@ public:
     void SetBirthday(TDateTime birthday);
     void Redraw(const QString& viewMonth, TDateTime birthday, int months);
 
-    void PrintChart();                  // on the process-wide printer
+    void PrintChart(); // on the process-wide printer
     void PrintChart(QPrinter& printer); // throws; the job is aborted first
 
     // The page's line of name, birthday and shown range.

@@ -11,7 +11,4 @@ inline QDate ToQDate(TDateTime date)
     return QDate(parts.year, parts.month, parts.day);
 }
 
-inline TDateTime FromQDate(const QDate& date)
-{
-    return MakeDate(date.year(), date.month(), date.day());
-}
+inline TDateTime FromQDate(const QDate& date) { return MakeDate(date.year(), date.month(), date.day()); }

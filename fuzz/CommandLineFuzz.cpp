@@ -43,12 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(request.birthday >= MakeDate(1, 1, 1) && request.birthday <= MakeDate(9999, 12, 31));
         if (request.action == TCommandAction::Export) {
             const QString suffix = FileSuffix(request.exportPath);
-            FUZZ_CHECK(suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf"));
+            FUZZ_CHECK(suffix == QLatin1String("png") || suffix == QLatin1String("svg")
+                       || suffix == QLatin1String("pdf"));
             FUZZ_CHECK(request.scale >= kLeastExportScale && request.scale <= kMostExportScale);
         }
         break;
     case TCommandAction::Help:
-    case TCommandAction::Version: break;
+    case TCommandAction::Version:
+        break;
     }
     return 0;
 }

@@ -14,8 +14,8 @@ namespace {
 // The two cells of a line, by the list's own rule.
 TBasicPersonEntry<char16_t> Parts(const QString& line)
 {
-    return PersonLineParts(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
-                                               static_cast<std::size_t>(line.size())));
+    return PersonLineParts(
+        std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()), static_cast<std::size_t>(line.size())));
 }
 
 QString FromView(std::u16string_view text)
@@ -109,7 +109,7 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
         return section == TKeyValueEditor::kNameColumn ? QCoreApplication::translate("TKeyValueEditor", "姓名")
-                                                   : QCoreApplication::translate("TKeyValueEditor", "生日");
+                                                       : QCoreApplication::translate("TKeyValueEditor", "生日");
     }
 
     QString Text(int row, int column) const
@@ -319,8 +319,8 @@ void TKeyValueEditor::RefuseEdit(const QString& message)
     // The cell keeps the text it had before this edit, the cursor where
     // the edit began.
     const qsizetype grown = m_cellEditor->text().size() - m_acceptedText.size();
-    const int cursor = static_cast<int>(std::clamp<qsizetype>(m_cellEditor->cursorPosition() - std::max<qsizetype>(grown, 0), 0,
-                                                              m_acceptedText.size()));
+    const int cursor = static_cast<int>(std::clamp<qsizetype>(
+        m_cellEditor->cursorPosition() - std::max<qsizetype>(grown, 0), 0, m_acceptedText.size()));
     {
         const QSignalBlocker blocker(m_cellEditor);
         m_cellEditor->setText(m_acceptedText);
@@ -471,8 +471,9 @@ bool TKeyValueEditor::KeyPressed(QKeyEvent* event)
     const int column = currentColumn();
     const int last = rowCount() - 1;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    if (m_readOnly && (event->key() == Qt::Key_Insert || (event->key() == Qt::Key_Delete && control)
-                       || (event->key() == Qt::Key_Down && !control && row == last)))
+    if (m_readOnly
+        && (event->key() == Qt::Key_Insert || (event->key() == Qt::Key_Delete && control)
+            || (event->key() == Qt::Key_Down && !control && row == last)))
         return true;
     switch (event->key()) {
     case Qt::Key_Up:

@@ -57,7 +57,7 @@ public:
     std::function<void(int column, int row, QString& text)> onGetEditText;
     std::function<void(int column, int row, const QString& name, const QString& value)> onValidate;
     std::function<void()> onDoubleClick;
-    std::function<void()> onEscape;          // Escape that undoes nothing
+    std::function<void()> onEscape; // Escape that undoes nothing
     std::function<void(const QString& message)> onRefused;
     // Something the user should know though nothing was refused.
     std::function<void(const QString& message)> onNotice;
@@ -99,15 +99,15 @@ private:
     QStringList m_lines;
     TLinesModel* m_model = nullptr;
     QLineEdit* m_cellEditor = nullptr;
-    int m_editRow = -1;      // the cell the editor is set up on
+    int m_editRow = -1; // the cell the editor is set up on
     int m_editColumn = -1;
-    bool m_typed = false;    // typing since the cell was set up
-    QString m_startStored;   // the cell's stored text before any typing
+    bool m_typed = false; // typing since the cell was set up
+    QString m_startStored; // the cell's stored text before any typing
     bool m_controlsBlanked = false; // the cell's control characters are shown as blanks
     bool m_controlsNoticed = false; // and the user was told, once
-    QString m_acceptedText;  // the cell editor's text after the last accepted edit
-    QString m_editMask;      // as the dialog gave it
-    QString m_places;        // per shown place: '0' needs a digit, '9' takes a blank too, ' ' fixed
+    QString m_acceptedText; // the cell editor's text after the last accepted edit
+    QString m_editMask; // as the dialog gave it
+    QString m_places; // per shown place: '0' needs a digit, '9' takes a blank too, ' ' fixed
     QChar m_blankChar;
     bool m_moving = false;
     bool m_readOnly = false;

@@ -38,15 +38,9 @@ constexpr std::uint8_t kVariant = 5;
 constexpr const char* kStoredEncoding = "GB18030";
 constexpr QChar kEuro(0x20AC);
 
-std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
+std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
-QByteArray Bytes(const std::string& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
+QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The Chinese code page stores "€" as the single byte 0x80, which GB18030
 // has no place for. 0x80 never starts a GB18030 character, but it may end a
@@ -140,25 +134,20 @@ std::optional<std::string> Decipher(std::string_view text)
     }
 }
 
-QString FileName(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString FileName(const QString& path) { return QDir::toNativeSeparators(path); }
 
 [[noreturn]] void ThrowCannotOpen(const QString& path, const QString& reason)
 {
     throw TOzmiraError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName(path), reason).toStdString());
 }
 
-[[noreturn]] void ThrowWriteError()
-{
-    throw TOzmiraError("Stream write error");
-}
+[[noreturn]] void ThrowWriteError() { throw TOzmiraError("Stream write error"); }
 
 // The list's lines by the core's rule.
 QStringList SplitLines(QStringView text)
 {
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                   static_cast<std::size_t>(text.size()));
     QStringList lines;
     for (const std::u16string& line : SplitPersonListText(view))
         lines.append(QString::fromUtf16(line.data(), static_cast<qsizetype>(line.size())));
@@ -251,22 +240,15 @@ std::unique_ptr<QLockFile> LockList(const QString& path)
     if (lock->tryLock(10000))
         return lock;
     if (lock->error() == QLockFile::LockFailedError)
-        throw TOzmiraError(
-            TPersonListFile::tr("另一个窗口正在保存人员列表, 请稍后再关闭。").toStdString());
+        throw TOzmiraError(TPersonListFile::tr("另一个窗口正在保存人员列表, 请稍后再关闭。").toStdString());
     return nullptr; // no folder takes a lock: the check for changes still holds
 }
 
 } // namespace
 
-QString ReadPersonListFile(const QString& path)
-{
-    return ReadText(path).text;
-}
+QString ReadPersonListFile(const QString& path) { return ReadText(path).text; }
 
-TPersonList LoadPersonList()
-{
-    return LoadPersonList(PersonListFilePath());
-}
+TPersonList LoadPersonList() { return LoadPersonList(PersonListFilePath()); }
 
 TPersonList LoadPersonList(const QString& path)
 {
@@ -279,9 +261,9 @@ TPersonList LoadPersonList(const QString& path)
     TReadText read = ReadText(path);
     list.existed = true;
     list.digest = std::move(read.digest);
-    list.notWhole = read.notWhole.isEmpty()
-        ? QString()
-        : TPersonListFile::tr("人员列表文件 \"%1\" 无法完整显示: %2").arg(QDir::toNativeSeparators(path), read.notWhole);
+    list.notWhole = read.notWhole.isEmpty() ? QString()
+                                            : TPersonListFile::tr("人员列表文件 \"%1\" 无法完整显示: %2")
+                                                  .arg(QDir::toNativeSeparators(path), read.notWhole);
     list.lines = SplitLines(read.text);
     return list;
 }
@@ -318,20 +300,11 @@ TSaveResult SavePersonList(const TPersonList& read, const QStringList& lines, co
     return {TSaveOutcome::Merged, merged};
 }
 
-QStringList LoadPersonFile()
-{
-    return LoadPersonFile(PersonListFilePath());
-}
+QStringList LoadPersonFile() { return LoadPersonFile(PersonListFilePath()); }
 
-QStringList LoadPersonFile(const QString& path)
-{
-    return LoadPersonList(path).lines;
-}
+QStringList LoadPersonFile(const QString& path) { return LoadPersonList(path).lines; }
 
-void SavePersonFile(const QStringList& lines)
-{
-    SavePersonFile(lines, PersonListFilePath());
-}
+void SavePersonFile(const QStringList& lines) { SavePersonFile(lines, PersonListFilePath()); }
 
 void SavePersonFile(const QStringList& lines, const QString& path)
 {

@@ -11,7 +11,6 @@
 
 #include <utility>
 
-
 TfmPersonList::TfmPersonList(QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::TfmPersonList>())

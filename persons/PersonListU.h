@@ -61,5 +61,5 @@ private:
     bool m_viewAll = false; // closing through 查看所有人
     bool m_shown = false;
     bool m_fileUnreadable = false; // unreadable or not whole: the list is read-only, the file left alone
-    bool m_saveFailed = false;     // the last close could not save
+    bool m_saveFailed = false; // the last close could not save
 };

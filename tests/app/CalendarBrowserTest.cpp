@@ -130,15 +130,17 @@ TEST_F(CalendarBrowserTest, YearHeadingAndTypedYear)
     EXPECT_EQ(Evaluate(heading), QStringLiteral("乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】"));
 
     // Every year the grid shows from here on.
-    Evaluate(QStringLiteral("window.shownYears = [];"
-                            "new MutationObserver(() => shownYears.push(document.getElementById('days').dataset.year))"
-                            ".observe(document.getElementById('days'), { attributes: true, attributeFilter: ['data-year'] });"
-                            "document.getElementById('yearInput').focus(); document.getElementById('yearInput').select(); 'ok'"));
+    Evaluate(QStringLiteral(
+        "window.shownYears = [];"
+        "new MutationObserver(() => shownYears.push(document.getElementById('days').dataset.year))"
+        ".observe(document.getElementById('days'), { attributes: true, attributeFilter: ['data-year'] });"
+        "document.getElementById('yearInput').focus(); document.getElementById('yearInput').select(); 'ok'"));
     Engine()->setFocus();
     QWidget* keys = Engine()->focusProxy();
     QTest::keyClicks(keys, QStringLiteral("2033"));
     QTest::keyClick(keys, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Evaluate(year) == QStringLiteral("2033"); }, 5000)) << Evaluate(field).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Evaluate(year) == QStringLiteral("2033"); }, 5000))
+        << Evaluate(field).toStdString();
     QTest::qWait(1000); // past the pause: nothing more may come
     EXPECT_EQ(Evaluate(QStringLiteral("shownYears.join(',')")), QStringLiteral("2033")); // not 2, 20, 203 on the way
     EXPECT_EQ(Evaluate(hintShown), QStringLiteral("false"));
@@ -149,7 +151,8 @@ TEST_F(CalendarBrowserTest, YearHeadingAndTypedYear)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Evaluate(hintShown) == QStringLiteral("true"); }, 5000));
     EXPECT_EQ(Evaluate(field), QStringLiteral("2033"));
     EXPECT_EQ(Evaluate(QStringLiteral("shownYears.join(',')")), QStringLiteral("2033"));
-    EXPECT_TRUE(Evaluate(QStringLiteral("document.getElementById('yearHint').textContent")).contains(QStringLiteral("9999")));
+    EXPECT_TRUE(
+        Evaluate(QStringLiteral("document.getElementById('yearHint').textContent")).contains(QStringLiteral("9999")));
     QDir().mkpath(QStringLiteral(OZMIRA_PICTURE_DIR)); // a picture of the hint for reviewers
     EXPECT_TRUE(window->grab().save(QStringLiteral(OZMIRA_PICTURE_DIR "/calendar-year-hint.png")));
     QTest::keyClick(keys, Qt::Key_Backspace); // the next edit takes the hint away
@@ -183,8 +186,8 @@ TEST_F(CalendarBrowserTest, ThePageAsksForNothingFromTheNetwork)
 
     const QUrl copy = QUrl::fromLocalFile(CalendarFilePath());
     for (const QUrl& url : recorder.urls) {
-        const bool local = url == copy || url.scheme() == QStringLiteral("data") || url.scheme() == QStringLiteral("about")
-            || url.scheme() == QStringLiteral("blob");
+        const bool local = url == copy || url.scheme() == QStringLiteral("data")
+            || url.scheme() == QStringLiteral("about") || url.scheme() == QStringLiteral("blob");
         EXPECT_TRUE(local) << url.toString().left(200).toStdString();
     }
     EXPECT_TRUE(errors.isEmpty());
@@ -196,11 +199,11 @@ TEST_F(CalendarBrowserTest, ACopyThatCannotBeWrittenChangesNothing)
     ClickTab(1);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Cannot create file")) << errors[0].toStdString();
-    EXPECT_FALSE(Web()->EngineLoaded());              // nothing navigated
-    EXPECT_EQ(window->maximumWidth(), 646);           // nor the width rule run
+    EXPECT_FALSE(Web()->EngineLoaded()); // nothing navigated
+    EXPECT_EQ(window->maximumWidth(), 646); // nor the width rule run
     QDir().rmdir(CalendarFilePath());
     ClickTab(0);
-    ClickTab(1);                                      // the next visit works
+    ClickTab(1); // the next visit works
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(Web()->EngineLoaded());
 }
@@ -217,15 +220,15 @@ TEST_F(CalendarBrowserTest, LinksAndClose)
     EXPECT_TRUE(Web()->EngineLoaded());
     EXPECT_FALSE(QFileInfo::exists(CalendarFilePath())); // selected by program: no copy
     ClickTab(0);
-    ClickTab(1);                                           // now the copy replaces the site
+    ClickTab(1); // now the copy replaces the site
     EXPECT_TRUE(QFileInfo::exists(CalendarFilePath()));
     EXPECT_EQ(Web()->LocationName(), QFileInfo(CalendarFilePath()).fileName());
 
-    window->close();                                       // the copy goes with the window
+    window->close(); // the copy goes with the window
     EXPECT_FALSE(QFileInfo::exists(CalendarFilePath()));
     window = std::make_unique<TfmLifeCircle>();
     window->show();
-    window->close();                                       // never written: no message either
+    window->close(); // never written: no message either
     EXPECT_TRUE(errors.isEmpty());
 }
 

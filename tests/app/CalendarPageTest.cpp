@@ -14,9 +14,9 @@ TEST(CalendarFilePath, NameOfTheProgramWithMht)
         const char* copy;
     } cases[] = {
         {"C:/Program Files/Prog.exe", "Prog.mht"},
-        {"/opt/ozmira/ozmira", "ozmira.mht"},            // no extension: appended
+        {"/opt/ozmira/ozmira", "ozmira.mht"}, // no extension: appended
         {"/opt/ozmira/my.prog.v2.exe", "my.prog.v2.mht"}, // only the last one replaced
-        {"/opt/a.b/prog", "prog.mht"},                    // dots in folders do not count
+        {"/opt/a.b/prog", "prog.mht"}, // dots in folders do not count
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalendarFilePathFor(QString::fromUtf8(c.program), QStringLiteral("/tmp/x")),

@@ -263,8 +263,8 @@ TEST_F(ChartStackTest, OutOfMemoryChild)
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     QFile status(QStringLiteral("/proc/self/status"));
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("VmSize:\\s*(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    const QRegularExpressionMatch size
+        = QRegularExpression(QStringLiteral("VmSize:\\s*(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
     ASSERT_TRUE(size.hasMatch());
     rlimit tight = old;
     tight.rlim_cur = (size.captured(1).toULongLong() + 300 * 1024) * 1024;

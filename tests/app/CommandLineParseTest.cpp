@@ -46,7 +46,8 @@ TEST(CommandLineParse, TheToolkitGetsOnlyItsOwnOptions)
 // An option's value is taken as given, even when it looks like an option.
 TEST(CommandLineParse, AValueIsNeverAnotherOption)
 {
-    const TCommandRequest request = Parse({"--export", "x.png", "1985.6.15", "--name", "-platform", "--from", "2026.01"});
+    const TCommandRequest request
+        = Parse({"--export", "x.png", "1985.6.15", "--name", "-platform", "--from", "2026.01"});
     ASSERT_EQ(request.action, TCommandAction::Export) << request.usageError.toStdString();
     EXPECT_EQ(request.name, QStringLiteral("-platform"));
     EXPECT_EQ(request.viewMonth, QStringLiteral("2026.01"));
@@ -76,7 +77,10 @@ TEST(CommandLineParse, UsageErrorsAreOneLineAndSayWhatIsWrong)
         {{"--values", "1985.6.15", "extra\r"}, "'extra\\r'"},
         {{"--export", "bad\xFF\xFE.png", "1985.6.15"}, "参数 'bad\\xFF\\xFE.png' 不是 UTF-8 文本"},
         {{"--frob\n"}, "未知选项 '--frob\\n'"},
-        {{"--values", "\xC2\x9B" "2J\xE2\x80\xA8y\xE2\x80\xAE"}, "'\\u009B2J\\u2028y\\u202E'"},
+        {{"--values",
+          "\xC2\x9B"
+          "2J\xE2\x80\xA8y\xE2\x80\xAE"},
+         "'\\u009B2J\\u2028y\\u202E'"},
         // The toolkit reads a value that looks like an option as an option,
         // and takes only -style and -stylesheet with "=".
         {{"-ncols", "-testability"}, "'-testability'"},

@@ -30,8 +30,8 @@ TRun RunOzmira(const QStringList& arguments, const QString& outputFile = {})
 
 TEST(CommandLine, ValuesAsATableAndAsCsv)
 {
-    const TRun table = RunOzmira({QStringLiteral("--values"), QStringLiteral("2000.1.1"), QStringLiteral("--from"),
-                            QStringLiteral("2000.01")});
+    const TRun table = RunOzmira(
+        {QStringLiteral("--values"), QStringLiteral("2000.1.1"), QStringLiteral("--from"), QStringLiteral("2000.01")});
     ASSERT_EQ(table.status, 0) << table.err.toStdString();
     const QStringList lines = table.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 32); // a header and the 31 days of January
@@ -40,8 +40,8 @@ TEST(CommandLine, ValuesAsATableAndAsCsv)
     EXPECT_EQ(lines[8].simplified(), QStringLiteral("2000.01.08 星期六 7 +94% +100% +97% +97%"));
 
     const TRun csv = RunOzmira({QStringLiteral("--values"), QStringLiteral("1980.5.3"), QStringLiteral("--from"),
-                          QStringLiteral("2024.02"), QStringLiteral("--months"), QStringLiteral("101"),
-                          QStringLiteral("--csv")});
+                                QStringLiteral("2024.02"), QStringLiteral("--months"), QStringLiteral("101"),
+                                QStringLiteral("--csv")});
     ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
     const TDateTime start = MakeDate(2024, 2, 1);
     EXPECT_EQ(csv.out.toStdString(), ValuesCsv(MakeDate(1980, 5, 3), start, AddMonths(start, 101) - 1));
@@ -55,9 +55,10 @@ TEST(CommandLine, ChartsWrittenWithoutADisplay)
     const QString svg = folder.filePath(QStringLiteral("chart.svg"));
     const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
     const QStringList person{QStringLiteral("1985.6.15"), QStringLiteral("--from"), QStringLiteral("2005.12")};
-    ASSERT_EQ(RunOzmira(QStringList{QStringLiteral("--export"), png, QStringLiteral("--scale"), QStringLiteral("3")} + person)
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunOzmira(QStringList{QStringLiteral("--export"), png, QStringLiteral("--scale"), QStringLiteral("3")} + person)
+            .status,
+        0);
     EXPECT_EQ(QImage(png).size(), QSize(599 * 3, 202 * 3));
     ASSERT_EQ(RunOzmira(QStringList{QStringLiteral("--export"), svg} + person).status, 0);
     QFile svgFile(svg);
@@ -67,8 +68,8 @@ TEST(CommandLine, ChartsWrittenWithoutADisplay)
         reader.readNext();
     EXPECT_FALSE(reader.hasError());
 
-    const TRun page = RunOzmira(QStringList{QStringLiteral("--export"), pdf, QStringLiteral("--name"), QStringLiteral("X")}
-                          + person);
+    const TRun page = RunOzmira(
+        QStringList{QStringLiteral("--export"), pdf, QStringLiteral("--name"), QStringLiteral("X")} + person);
     ASSERT_EQ(page.status, 0) << page.err.toStdString();
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("姓名:X生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
 }
@@ -117,10 +118,10 @@ TEST(CommandLine, OddRunsEndAsTheySay)
     }
 
     // A closed standard output is one that cannot be written, not another file.
-    const TRun closed = RunProgram(QStringLiteral("/bin/sh"),
-                                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --values 1985.6.15 >&-"),
-                                    QStringLiteral(OZMIRA_PROGRAM)},
-                                   QProcessEnvironment::systemEnvironment());
+    const TRun closed = RunProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --values 1985.6.15 >&-"), QStringLiteral(OZMIRA_PROGRAM)},
+        QProcessEnvironment::systemEnvironment());
     EXPECT_EQ(closed.status, 1);
     EXPECT_TRUE(closed.err.contains(QString::fromLocal8Bit(std::strerror(EBADF)))) << closed.err.toStdString();
 
@@ -132,8 +133,9 @@ TEST(CommandLine, OddRunsEndAsTheySay)
 
     QTemporaryDir folder;
     const QString png = folder.filePath(QStringLiteral("chart.png"));
-    const TRun hostile = RunOzmira({QStringLiteral("--export"), png, QStringLiteral("1985.6.15"), QStringLiteral("--name"),
-                                    QStringLiteral("-platform"), QStringLiteral("--from"), QStringLiteral("9999.12")});
+    const TRun hostile
+        = RunOzmira({QStringLiteral("--export"), png, QStringLiteral("1985.6.15"), QStringLiteral("--name"),
+                     QStringLiteral("-platform"), QStringLiteral("--from"), QStringLiteral("9999.12")});
     EXPECT_EQ(hostile.status, 0) << hostile.err.toStdString();
     EXPECT_FALSE(QImage(png).isNull());
 
@@ -143,11 +145,12 @@ TEST(CommandLine, OddRunsEndAsTheySay)
     EXPECT_TRUE(lastMonth.out.trimmed().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("9999.12.31")));
 
     // A name that is no UTF-8 would be read as another file's name.
-    const TRun notText = RunProgram(
-        QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --export \"$(printf 'bad\\377\\376.png')\" 1985.6.15"),
-         QStringLiteral(OZMIRA_PROGRAM), folder.path()},
-        QProcessEnvironment::systemEnvironment());
+    const TRun notText
+        = RunProgram(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("cd \"$1\" && exec \"$0\" --export \"$(printf 'bad\\377\\376.png')\" 1985.6.15"),
+                      QStringLiteral(OZMIRA_PROGRAM), folder.path()},
+                     QProcessEnvironment::systemEnvironment());
     EXPECT_EQ(notText.status, 2) << notText.err.toStdString();
     EXPECT_TRUE(notText.err.contains(QStringLiteral("bad\\xFF\\xFE.png"))) << notText.err.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.png")});

@@ -13,19 +13,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -224,11 +224,12 @@ TEST_F(MainWindowTest, ManyPersonsUntilTheNextActivation)
     ASSERT_EQ(window->Frames().size(), 25u);
     EXPECT_EQ(window->Frames()[24]->pos(), QPoint(2, 4176));
     EXPECT_EQ(window->Frames()[24]->PersonName(), "P24");
-    ComeBackFromOwnWindow(std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
+    ComeBackFromOwnWindow(
+        std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
     EXPECT_EQ(window->Frames().size(), 25u); // an error box closing: kept
     ComeBackFromOwnWindow(std::make_unique<QPrintDialog>(window.get()));
     EXPECT_EQ(window->Frames().size(), 25u); // the print dialog closing: kept
-    Activate();                              // another program and back
+    Activate(); // another program and back
     ASSERT_EQ(window->Frames().size(), 2u); // cut back to the count shown
     EXPECT_EQ(window->Frames()[1]->PersonName(), "P1");
     window->ShowPersons(text);
@@ -261,13 +262,13 @@ TEST_F(MainWindowTest, TypedViewMonth)
     ShowAndActivate();
     QLineEdit* edit = ViewMonth()->lineEdit();
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("2025.1"));  // no such item yet: nothing happens
+    QTest::keyClicks(edit, QStringLiteral("2025.1")); // no such item yet: nothing happens
     for (TOzmiraFrame* frame : window->Frames())
         EXPECT_EQ(frame->ViewMonth(), "2025.06");
-    QTest::keyClicks(edit, QStringLiteral("3"));       // 2025.13 matches no item either
+    QTest::keyClicks(edit, QStringLiteral("3")); // 2025.13 matches no item either
     EXPECT_EQ(window->Frames()[0]->ViewMonth(), "2025.06");
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, QStringLiteral("1"));       // 2025.11 is an item
+    QTest::keyClicks(edit, QStringLiteral("1")); // 2025.11 is an item
     for (TOzmiraFrame* frame : window->Frames())
         EXPECT_EQ(frame->ViewMonth(), "2025.11");
     EXPECT_EQ(ViewMonth()->currentIndex(), 485);
@@ -301,7 +302,7 @@ TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
     EXPECT_EQ(bar->value(), 12);
     wheel(240);
     EXPECT_EQ(bar->value(), 6);
-    wheel(0);                   // sideways or a touchpad's end: no move
+    wheel(0); // sideways or a touchpad's end: no move
     EXPECT_EQ(bar->value(), 6);
     bar->setValue(bar->maximum());
     wheel(-120);
@@ -310,7 +311,6 @@ TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(bar, &onBar); // on the scroll bar itself, the same step
     EXPECT_EQ(bar->value(), bar->maximum() - 6);
-
 }
 
 TEST_F(MainWindowTest, WidthRuleFollowsThePage)
@@ -379,12 +379,13 @@ TEST_F(MainWindowTest, MalformedViewMonthIsReportedOnce)
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("x"));
     EXPECT_TRUE(errors.isEmpty()); // typed text that selects no item is ignored
-    TypePersons(QStringLiteral("3"));  // the refresh now reads "x"
+    TypePersons(QStringLiteral("3")); // the refresh now reads "x"
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "'x' is not a valid integer value");
-    ComeBackFromOwnWindow(std::make_unique<QMessageBox>(QMessageBox::Critical, "t", errors[0], QMessageBox::Ok, window.get()));
-    EXPECT_EQ(errors.size(), 1);       // the error box closing brings no second box
-    Activate();                        // another program and back: the refresh fails again
+    ComeBackFromOwnWindow(
+        std::make_unique<QMessageBox>(QMessageBox::Critical, "t", errors[0], QMessageBox::Ok, window.get()));
+    EXPECT_EQ(errors.size(), 1); // the error box closing brings no second box
+    Activate(); // another program and back: the refresh fails again
     EXPECT_EQ(errors.size(), 2);
 }
 
@@ -399,7 +400,7 @@ TEST_F(MainWindowTest, TypedCountIsOneChange)
     TypePersons(QStringLiteral("3"));
     QTest::keyClick(Persons()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(window->Frames().size(), 3u);
-    EXPECT_EQ(errors.size(), 1);       // one refresh, one box
+    EXPECT_EQ(errors.size(), 1); // one refresh, one box
 
     months->selectAll();
     QTest::keyClicks(months, QStringLiteral("2025.07"));
@@ -408,7 +409,7 @@ TEST_F(MainWindowTest, TypedCountIsOneChange)
     errors.clear();
     window->ShowPersons(QStringLiteral("A=1980.01.01\r\nB=1980.01.01\r\nC=1980.01.01\r\nD=1980.01.01\r\n"));
     Persons()->setCurrentIndex(2);
-    Persons()->activated(2);           // "3" picked from the list later is a change again
+    Persons()->activated(2); // "3" picked from the list later is a change again
     EXPECT_EQ(window->Frames().size(), 3u);
 }
 
@@ -454,21 +455,22 @@ TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
     ShowAndActivate();
     ASSERT_EQ(window->Frames().size(), 2u);
     EXPECT_EQ(window->Frames()[1]->PersonName(), "C");
-    TypePersons(QStringLiteral("4"));           // the count makes four frames...
+    TypePersons(QStringLiteral("4")); // the count makes four frames...
     EXPECT_EQ(window->Frames().size(), 4u);
-    ComeBackFromPersonList();                    // ...and the next activation shows the file again
+    ComeBackFromPersonList(); // ...and the next activation shows the file again
     ASSERT_EQ(window->Frames().size(), 2u);
     EXPECT_EQ(window->Frames()[0]->PersonName(), "A");
     SavePersonFile({QStringLiteral("D=1990.02.03")}, file);
-    ComeBackFromOwnWindow(std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
+    ComeBackFromOwnWindow(
+        std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
     EXPECT_EQ(window->Frames()[0]->PersonName(), "A"); // not read again for our own box
-    Activate();                                  // another program and back: read again
+    Activate(); // another program and back: read again
     ASSERT_EQ(window->Frames().size(), 1u);
     EXPECT_EQ(window->Frames()[0]->PersonName(), "D");
 
     QFile plain(file);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    plain.close();                               // an empty file empties the stack
+    plain.close(); // an empty file empties the stack
     ComeBackFromPersonList();
     EXPECT_TRUE(window->Frames().empty());
 

@@ -44,10 +44,10 @@ TEST(OpenGLSharing, SharedAtStartExceptOnX11)
 {
     struct TCase {
         const char* name;
-        const char* platform;    // QT_QPA_PLATFORM
-        const char* session;     // XDG_SESSION_TYPE
-        const char* forced;      // OZMIRA_SHARE_OPENGL_AT_START
-        const char* argument;    // -platform
+        const char* platform; // QT_QPA_PLATFORM
+        const char* session; // XDG_SESSION_TYPE
+        const char* forced; // OZMIRA_SHARE_OPENGL_AT_START
+        const char* argument; // -platform
         bool atStart;
     };
     const TCase cases[] = {

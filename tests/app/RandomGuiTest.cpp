@@ -66,8 +66,9 @@ public:
 
     QString SomeText()
     {
-        static const QStringList pieces = {"1", "2", "0", "20", "25", "-3", "abc", "", "2025.06", "1980.05.03", "=",
-                                           ".", " ", "张三", "9999.12", "0001.01", "x=y", "99999999999"};
+        static const QStringList pieces
+            = {"1",          "2", "0", "20", "25",   "-3",      "abc",     "",    "2025.06",
+               "1980.05.03", "=", ".", " ",  "张三", "9999.12", "0001.01", "x=y", "99999999999"};
         QString text;
         for (int n = Pick(3) + 1; n > 0; --n)
             text += pieces[Pick(static_cast<int>(pieces.size()))];
@@ -138,26 +139,36 @@ public:
         if (!dialog)
             return;
         QLineEdit* cell = dialog->Editor().CellEditor();
-        static const Qt::Key moves[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
-                                        Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Escape};
+        static const Qt::Key moves[]
+            = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Escape};
         for (int n = Pick(12); n > 0 && dialog->isVisible(); --n) {
             if (Chance(50)) {
                 TypeText(cell, SomeText());
             } else {
                 const Qt::Key key = moves[Pick(7)];
-                const Qt::KeyboardModifiers modifiers = key == Qt::Key_Delete || Chance(10) ? Qt::ControlModifier
-                                                                                            : Qt::NoModifier;
+                const Qt::KeyboardModifiers modifiers
+                    = key == Qt::Key_Delete || Chance(10) ? Qt::ControlModifier : Qt::NoModifier;
                 QTest::keyClick(cell, key, modifiers);
             }
         }
         if (!dialog->isVisible())
             return; // Escape closed it
         switch (Pick(5)) {
-        case 0: QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnViewAll")), Qt::LeftButton); break;
-        case 1: QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnViewCurrent")), Qt::LeftButton); break;
-        case 2: QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton); break;
-        case 3: dialog->close(); break;
-        default: QTest::mouseDClick(cell, Qt::LeftButton); break;
+        case 0:
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnViewAll")), Qt::LeftButton);
+            break;
+        case 1:
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnViewCurrent")), Qt::LeftButton);
+            break;
+        case 2:
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+            break;
+        case 3:
+            dialog->close();
+            break;
+        default:
+            QTest::mouseDClick(cell, Qt::LeftButton);
+            break;
         }
     }
 
@@ -172,8 +183,12 @@ public:
     void Act()
     {
         switch (Pick(9)) {
-        case 0: TypeInto(Child<QComboBox>("cbxPersons")->lineEdit()); break;
-        case 1: TypeInto(Child<QComboBox>("cbxViewMonth")->lineEdit()); break;
+        case 0:
+            TypeInto(Child<QComboBox>("cbxPersons")->lineEdit());
+            break;
+        case 1:
+            TypeInto(Child<QComboBox>("cbxViewMonth")->lineEdit());
+            break;
         case 2: {
             QComboBox* months = Child<QComboBox>("cbxViewMonth");
             months->setCurrentIndex(Pick(months->count()));
@@ -185,15 +200,21 @@ public:
             line->setCheckState(line->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             break;
         }
-        case 4: Wheel(); break;
+        case 4:
+            Wheel();
+            break;
         case 5: {
             QTabBar* bar = Child<QTabWidget>("PageControl1")->tabBar();
             const int page = Chance(90) ? (Chance(50) ? 0 : 2) : 1; // the calendar rarely: it is slow
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
             break;
         }
-        case 6: PersonList(); break;
-        default: OnFrame(); break;
+        case 6:
+            PersonList();
+            break;
+        default:
+            OnFrame();
+            break;
         }
     }
 
@@ -209,8 +230,8 @@ TEST(RandomGui, ActionsNeverBreakTheProgramOrTheList)
     const unsigned seed = qEnvironmentVariableIsSet("OZMIRA_GUI_SEED")
         ? static_cast<unsigned>(qEnvironmentVariableIntValue("OZMIRA_GUI_SEED"))
         : std::random_device{}();
-    const int actions = qEnvironmentVariableIsSet("OZMIRA_GUI_ACTIONS") ? qEnvironmentVariableIntValue("OZMIRA_GUI_ACTIONS")
-                                                                        : 1000;
+    const int actions
+        = qEnvironmentVariableIsSet("OZMIRA_GUI_ACTIONS") ? qEnvironmentVariableIntValue("OZMIRA_GUI_ACTIONS") : 1000;
     std::printf("random GUI run: seed %u, %d actions\n", seed, actions);
     SCOPED_TRACE("replay with OZMIRA_GUI_SEED=" + std::to_string(seed));
 
@@ -241,8 +262,7 @@ TEST(RandomGui, ActionsNeverBreakTheProgramOrTheList)
     for (const QString& error : errors) // only the program's own, expected complaints
         EXPECT_TRUE(error.contains(QStringLiteral("is not a valid integer value"))
                     || error.contains(QStringLiteral("Invalid argument to date encode"))
-                    || error.contains(QStringLiteral("日期有误"))
-                    || error.contains(QStringLiteral("equals sign")))
+                    || error.contains(QStringLiteral("日期有误")) || error.contains(QStringLiteral("equals sign")))
             << error.toStdString();
     QFile::remove(PersonListFilePath());
 }

@@ -15,8 +15,8 @@
 #include "RunProgram.h"
 #include "TahomaFont.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -88,10 +88,10 @@ TEST(InterfaceLanguage, ChosenFromTheUsersLanguagesInOrder)
         {{"en_GB.UTF-8"}, "en"},
         {{"zh-CN", "zh-Hans-CN", "zh"}, "zh"},
         {{"zh-TW", "en"}, "zh"},
-        {{"de-DE", "de"}, "zh"},           // no German: the program's own language
-        {{"de", "en", "zh"}, "en"},         // English before Chinese
+        {{"de-DE", "de"}, "zh"}, // no German: the program's own language
+        {{"de", "en", "zh"}, "en"}, // English before Chinese
         {{"fr", "zh-Hant-HK", "en"}, "zh"}, // Chinese before English
-        {{"english"}, "zh"},                // not a language code
+        {{"english"}, "zh"}, // not a language code
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChooseInterfaceLanguage(c.languages), QString::fromLatin1(c.chosen))
@@ -142,8 +142,9 @@ TEST_F(TranslatedWindowTest, MainWindowAndFrameTexts)
     QStringList curves;
     for (int j = 0; j < lines->count(); ++j)
         curves << lines->item(j)->text();
-    EXPECT_EQ(curves, English() ? QStringList({"Physical", "Emotional", "Intellectual", "Composite"})
-                                : QStringList({"体力", "情绪", "智力", "综合"}));
+    EXPECT_EQ(curves,
+              English() ? QStringList({"Physical", "Emotional", "Intellectual", "Composite"})
+                        : QStringList({"体力", "情绪", "智力", "综合"}));
     // The product's own names never translate.
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Ozmira V3.0   [support@ozmira.example]"));
     EXPECT_EQ(Find<QLabel>("Label1")->text(), QStringLiteral("O z m i r a"));
@@ -156,7 +157,8 @@ TEST_F(TranslatedWindowTest, MainWindowAndFrameTexts)
     EXPECT_EQ(frame->Chart().Series(3).title, Expected("综合", "Composite"));
     const QString readout = frame->Chart().Readout(*ParseDate("2024.9.25"));
     EXPECT_TRUE(readout.startsWith(Expected("2024.09.25 星期三", "2024.09.25 Wednesday"))) << readout.toStdString();
-    EXPECT_TRUE(readout.contains(Expected("\n农历甲辰年八月廿三\n", "\nLunar 甲辰年八月廿三\n"))) << readout.toStdString();
+    EXPECT_TRUE(readout.contains(Expected("\n农历甲辰年八月廿三\n", "\nLunar 甲辰年八月廿三\n")))
+        << readout.toStdString();
 }
 
 // In a translation, each label fits its text, and each field lies clear of
@@ -165,16 +167,16 @@ TEST_F(TranslatedWindowTest, TranslatedTextsFitTheirPlaces)
 {
     if (!English())
         GTEST_SKIP() << "the Chinese layout is the program's own, pixel for pixel";
-    const auto fits = [](const QLabel* label) {
-        return label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
-    };
+    const auto fits
+        = [](const QLabel* label) { return label->fontMetrics().horizontalAdvance(label->text()) <= label->width(); };
     EXPECT_TRUE(fits(Find<QLabel>("Label2")));
     EXPECT_LE(Find<QLabel>("Label2")->geometry().right(), Find<QComboBox>("cbxViewMonth")->x());
     QWidget* panel = Find<QWidget>("Panel1");
     for (const char* name : {"cbxViewMonth", "cbxPersons", "btnPerson"})
         EXPECT_LE(Find<QWidget>(name)->geometry().right(), panel->width()) << name;
     QToolButton* person = Find<QToolButton>("btnPerson");
-    EXPECT_LE(QFontMetrics(TahomaFont(12)).horizontalAdvance(person->text()), person->iconSize().width()); // its caption
+    EXPECT_LE(QFontMetrics(TahomaFont(12)).horizontalAdvance(person->text()),
+              person->iconSize().width()); // its caption
     QListWidget* lines = Find<QListWidget>("lstLines");
     int used = 0;
     for (int j = 0; j < lines->count(); ++j) {
@@ -190,8 +192,8 @@ TEST_F(TranslatedWindowTest, TranslatedTextsFitTheirPlaces)
     TOzmiraFrame* frame = FirstFrame();
     ASSERT_NE(frame, nullptr);
     QWidget* settings = frame->findChild<QWidget*>(QStringLiteral("pnlSetting"));
-    for (const auto& [labelName, fieldName] : {std::pair{"lblBirthDay", "edtBirthday"}, std::pair{"lblName", "edtName"},
-                                               std::pair{"Label1", "updown"}}) {
+    for (const auto& [labelName, fieldName] :
+         {std::pair{"lblBirthDay", "edtBirthday"}, std::pair{"lblName", "edtName"}, std::pair{"Label1", "updown"}}) {
         const auto* label = frame->findChild<QLabel*>(QString::fromLatin1(labelName));
         const auto* field = frame->findChild<QWidget*>(QString::fromLatin1(fieldName));
         EXPECT_TRUE(fits(label)) << labelName;
@@ -223,7 +225,8 @@ TEST_F(TranslatedWindowTest, EveryControlHasAnAccessibleName)
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
         const QString name = accessible->text(QAccessible::Name);
-        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className() << " " << control->objectName().toStdString();
+        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className() << " "
+                                     << control->objectName().toStdString();
         if (English()) {
             EXPECT_FALSE(HasChinese(name)) << name.toStdString();
         }
@@ -258,8 +261,9 @@ TEST_F(TranslatedWindowTest, PersonListDialogAndMessages)
         box->button(QMessageBox::No)->click();
     });
     EXPECT_FALSE(AskYesNo(TfmPersonList::DiscardQuestion()));
-    EXPECT_EQ(question, Expected("人员列表仍无法保存, 是否放弃修改并关闭?",
-                                 "The person list still cannot be saved. Discard the changes and close?"));
+    EXPECT_EQ(question,
+              Expected("人员列表仍无法保存, 是否放弃修改并关闭?",
+                       "The person list still cannot be saved. Discard the changes and close?"));
     const bool qtChinese
         = QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm"));
     if (English()) {
@@ -327,8 +331,9 @@ TEST_F(TranslatedWindowTest, CalendarPage)
     ASSERT_TRUE(WaitForCalendarPage(engine->page()));
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('thisMonth').textContent")),
               Expected("本月", "This month"));
-    EXPECT_EQ(evaluate(QStringLiteral("ozmiraShowMonth(2026, 2); document.getElementById('yearGanZhi').textContent")),
-              Expected("乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】", "乙巳年 【蛇年】 · from Feb 17: 丙午年 【马年】"));
+    EXPECT_EQ(
+        evaluate(QStringLiteral("ozmiraShowMonth(2026, 2); document.getElementById('yearGanZhi').textContent")),
+        Expected("乙巳年 【蛇年】 · 2月17日起 丙午年 【马年】", "乙巳年 【蛇年】 · from Feb 17: 丙午年 【马年】"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
@@ -345,21 +350,24 @@ TEST(TranslatedCommandLine, ValuesHelpAndErrors)
     const TRun values = RunOzmira({"--values", "1990.5.17", "--from", "2024.09"});
     ASSERT_EQ(values.status, 0) << values.err.toStdString();
     const QStringList lines = values.out.split(u'\n');
-    EXPECT_EQ(lines[0], Expected("日期        星期       天数   体力   情绪   智力   综合  临界日",
-                                 "Date        Weekday     Day of life Physical Emotional Intellectual Composite  Critical"));
-    EXPECT_EQ(lines[25], Expected("2024.09.25  星期三    12550   -82%   +97%   +95%   +37%",
-                                  "2024.09.25  Wednesday         12550     -82%      +97%         +95%      +37%"));
+    EXPECT_EQ(lines[0],
+              Expected("日期        星期       天数   体力   情绪   智力   综合  临界日",
+                       "Date        Weekday     Day of life Physical Emotional Intellectual Composite  Critical"));
+    EXPECT_EQ(lines[25],
+              Expected("2024.09.25  星期三    12550   -82%   +97%   +95%   +37%",
+                       "2024.09.25  Wednesday         12550     -82%      +97%         +95%      +37%"));
 
     const TRun help = RunOzmira({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains(Expected("列出生日为 BIRTHDAY 的人每天的节律值。",
-                                           "List the daily biorhythm values of a person born on")))
+    EXPECT_TRUE(help.out.contains(
+        Expected("列出生日为 BIRTHDAY 的人每天的节律值。", "List the daily biorhythm values of a person born on")))
         << help.out.toStdString();
 
     const TRun wrong = RunOzmira({"--values", "1990.5.17", "--months", "0"});
     EXPECT_EQ(wrong.status, 2);
-    EXPECT_EQ(wrong.err, Expected("ozmira: 月数须是 1 至 101 之间的整数: '0'\n",
-                                  "ozmira: the months must be a whole number from 1 to 101: '0'\n"));
+    EXPECT_EQ(wrong.err,
+              Expected("ozmira: 月数须是 1 至 101 之间的整数: '0'\n",
+                       "ozmira: the months must be a whole number from 1 to 101: '0'\n"));
 }
 
 } // namespace

@@ -105,8 +105,13 @@ std::string Decode(std::string_view text) { return Base64DecodeString(text); }
 TEST(Base64, Rfc4648Vectors)
 {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(Encode(plain), encoded);
@@ -134,9 +139,9 @@ TEST(Base64, PadEndsOnlyItsOwnGroup)
 {
     EXPECT_EQ(Decode("Zg==Zm8="), "ffo");
     EXPECT_EQ(Decode("Zm8=Zm9v"), "fofoo");
-    EXPECT_EQ(Decode("Zg=A"), "f");      // "=" third: one byte, the digit after it unused
-    EXPECT_EQ(Decode("Zh=="), "f");      // low bits before "=" need not be zero
-    EXPECT_EQ(Decode("Zm8="), "fo");     // "=" fourth: two bytes
+    EXPECT_EQ(Decode("Zg=A"), "f"); // "=" third: one byte, the digit after it unused
+    EXPECT_EQ(Decode("Zh=="), "f"); // low bits before "=" need not be zero
+    EXPECT_EQ(Decode("Zm8="), "fo"); // "=" fourth: two bytes
     // A text of 88 characters and more decodes across the chunk boundary.
     const std::string long_text = Encode(std::string(66, 'a')) + Encode("bc");
     ASSERT_EQ(long_text.size(), 92u);

@@ -24,7 +24,4 @@ inline std::vector<std::uint8_t> FromHex(std::string_view hex)
     return bytes;
 }
 
-inline std::string AsText(const std::vector<std::uint8_t>& bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
+inline std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }

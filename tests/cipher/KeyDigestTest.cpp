@@ -1,5 +1,5 @@
-#include "CipherTestSupport.h"
 #include "KeyDigest.h"
+#include "CipherTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
-#include <exception>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -134,8 +134,9 @@ TBytes OpenSslCrypt(const EVP_CIPHER* cipher, std::span<const std::uint8_t> key,
     TBytes output(input.size() + static_cast<std::size_t>(EVP_CIPHER_get_block_size(cipher)));
     int written = 0;
     if (!input.empty())
-        CheckOpenSsl(EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())),
-                     "update");
+        CheckOpenSsl(
+            EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())),
+            "update");
     int last = 0;
     CheckOpenSsl(EVP_CipherFinal_ex(context.get(), output.data() + written, &last), "final");
     output.resize(static_cast<std::size_t>(written + last));
@@ -189,13 +190,9 @@ const TBlockCase kBlockCases[] = {
     {"TripleDesCbc", "DES-EDE-CBC", kTripleDesKeySize, true, false, RunTripleDesCbc},
 };
 
-void PrintTo(const TBlockCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const TBlockCase& c, std::ostream* out) { *out << c.name; }
 
-class OpenSslBlockFunctionTest : public ::testing::TestWithParam<TBlockCase> {
-};
+class OpenSslBlockFunctionTest : public ::testing::TestWithParam<TBlockCase> { };
 
 TEST_P(OpenSslBlockFunctionTest, MatchesOpenSslBothWays)
 {
@@ -259,10 +256,7 @@ const TStreamCase kStreamCases[] = {
     {"RijndaelCbc", CallStream<RijndaelCbcStream, 16>, 16, 16, "AES-128-ECB", "AES-128-CBC", false},
 };
 
-void PrintTo(const TStreamCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const TStreamCase& c, std::ostream* out) { *out << c.name; }
 
 class OpenSslStreamTest : public ::testing::TestWithParam<TStreamCase> {
 protected:

@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::string kBuiltIn =
-    "9W2G06U4-0Q5Y-6M33-Q171-3W7W7I5A8W02 IPFCYY CO., LTD. 1B0F2E54-6C2F-5C56-1D8C-A2611A26E80E";
+const std::string kBuiltIn
+    = "9W2G06U4-0Q5Y-6M33-Q171-3W7W7I5A8W02 IPFCYY CO., LTD. 1B0F2E54-6C2F-5C56-1D8C-A2611A26E80E";
 
 TEST(TextCipher, Variant5SizesAndRoundTrip)
 {
@@ -38,8 +38,7 @@ TEST(TextCipher, EveryVariantRoundTripsAnyBytes)
         for (const std::string& phrase : {std::string(), std::string("secret")}) {
             const std::string cipherText = EncryptText(plain, phrase, variant);
             ASSERT_FALSE(cipherText.empty());
-            EXPECT_EQ(cipherText.find_first_not_of(
-                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            EXPECT_EQ(cipherText.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
                       std::string::npos);
             EXPECT_EQ(DecryptText(cipherText, phrase, variant), plain);
         }

@@ -53,8 +53,8 @@ TEST(MakeDate, RefusesWhatIsNoDate)
     const TYmd cases[] = {
         {2023, 2, 29}, // not a leap year
         {1900, 2, 29}, // century, not a leap year
-        {0, 1, 1},     {10000, 1, 1}, {-1, 1, 1}, {2024, 0, 1}, {2024, 13, 1},
-        {2024, 4, 31}, {2024, 1, 0},  {2024, 1, 32},
+        {0, 1, 1},     {10000, 1, 1}, {-1, 1, 1},   {2024, 0, 1},
+        {2024, 13, 1}, {2024, 4, 31}, {2024, 1, 0}, {2024, 1, 32},
     };
     for (const TYmd& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
@@ -102,11 +102,11 @@ struct TAddMonthsCase {
 TEST(AddMonths, ClampsTheDayAndCarriesTheYear)
 {
     const TAddMonthsCase cases[] = {
-        {{2024, 1, 31}, 1, {2024, 2, 29}},    {{2023, 1, 31}, 1, {2023, 2, 28}},
-        {{2024, 3, 31}, -1, {2024, 2, 29}},   {{2024, 12, 15}, 1, {2025, 1, 15}},
-        {{2024, 1, 15}, -1, {2023, 12, 15}},  {{2024, 5, 15}, -480, {1984, 5, 15}},
-        {{2024, 5, 15}, 0, {2024, 5, 15}},    {{2024, 5, 31}, 13, {2025, 6, 30}},
-        {{2024, 5, 15}, -17, {2022, 12, 15}}, {{2024, 1, 1}, -12, {2023, 1, 1}},
+        {{2024, 1, 31}, 1, {2024, 2, 29}},          {{2023, 1, 31}, 1, {2023, 2, 28}},
+        {{2024, 3, 31}, -1, {2024, 2, 29}},         {{2024, 12, 15}, 1, {2025, 1, 15}},
+        {{2024, 1, 15}, -1, {2023, 12, 15}},        {{2024, 5, 15}, -480, {1984, 5, 15}},
+        {{2024, 5, 15}, 0, {2024, 5, 15}},          {{2024, 5, 31}, 13, {2025, 6, 30}},
+        {{2024, 5, 15}, -17, {2022, 12, 15}},       {{2024, 1, 1}, -12, {2023, 1, 1}},
         {{1, 1, 1}, 9998 * 12 + 11, {9999, 12, 1}},
     };
     for (const TAddMonthsCase& c : cases) {
@@ -183,10 +183,7 @@ TEST(ParseDate, ReadsTheCurrentYearFromTheClock)
     EXPECT_EQ(ParseDate("80.5.3"), MakeDate(2080, 5, 3));
 }
 
-TEST(ParseDate, EmbeddedNulIsNotTheEnd)
-{
-    EXPECT_EQ(ParseDate(std::string_view("1980.5.3\0", 9), 2025), std::nullopt);
-}
+TEST(ParseDate, EmbeddedNulIsNotTheEnd) { EXPECT_EQ(ParseDate(std::string_view("1980.5.3\0", 9), 2025), std::nullopt); }
 
 TEST(FormatDate, Patterns)
 {
@@ -196,8 +193,7 @@ TEST(FormatDate, Patterns)
     EXPECT_EQ(FormatDate("yyyy.MM.dd", date), "2024.05.07");
     EXPECT_EQ(FormatDate("YYYY.MM.DD", date), "2024.05.07");
     EXPECT_EQ(FormatDate("yyyy.mm", MakeDate(985, 3, 1)), "0985.03");
-    EXPECT_EQ(FormatDate("yyyy.mm.dd hh:nn:ss", MakeDate(9999, 12, 31) + 86399999 / 86400000.0),
-              "9999.12.31 23:59:59");
+    EXPECT_EQ(FormatDate("yyyy.mm.dd hh:nn:ss", MakeDate(9999, 12, 31) + 86399999 / 86400000.0), "9999.12.31 23:59:59");
     EXPECT_EQ(FormatDate("yyyy.mm.dd hh:nn:ss", MakeDate(1899, 12, 29) - 0.25), "1899.12.29 06:00:00");
 }
 
@@ -205,8 +201,10 @@ TEST(FormatDate, Patterns)
 TEST(FormatDate, SplitDaysReadAlike)
 {
     for (const TDateParts parts : {TDateParts{1, 1, 1}, {985, 3, 1}, {2024, 5, 7}, {9999, 12, 31}})
-        for (const std::string_view pattern : {kDateSettings.shortDateFormat, kMonthFormat, std::string_view("d.m.yy hh")})
-            EXPECT_EQ(FormatDateParts(pattern, parts), FormatDate(pattern, MakeDate(parts.year, parts.month, parts.day)));
+        for (const std::string_view pattern :
+             {kDateSettings.shortDateFormat, kMonthFormat, std::string_view("d.m.yy hh")})
+            EXPECT_EQ(FormatDateParts(pattern, parts),
+                      FormatDate(pattern, MakeDate(parts.year, parts.month, parts.day)));
 }
 
 TEST(CurrentDate, ComesFromTheClock)

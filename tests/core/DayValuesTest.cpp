@@ -90,8 +90,9 @@ TEST(ValuesCsv, ReadsBackAsTheCurveValues)
     const std::string csv = ValuesCsv(kBirthday, start, last);
     std::vector<std::string> lines = Split(csv, '\n');
     ASSERT_EQ(lines.size(), 1 + static_cast<std::size_t>(last - start + 1));
-    EXPECT_EQ(lines[0], "date,day_of_life,physical,emotional,intellectual,composite,"
-                        "critical_physical,critical_emotional,critical_intellectual\r");
+    EXPECT_EQ(lines[0],
+              "date,day_of_life,physical,emotional,intellectual,composite,"
+              "critical_physical,critical_emotional,critical_intellectual\r");
     EXPECT_EQ(lines[1], "1999.12.30,-2,0,0,0,0,0,0,0\r");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         ASSERT_EQ(lines[i].back(), '\r');
@@ -119,8 +120,8 @@ TEST(SignedPercent, RoundsToTheNearestWholeAndSignsIt)
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0, "0%"}, {0.004, "0%"}, {-0.004, "0%"}, {0.005, "+1%"}, {-0.005, "-1%"},
-                 {0.8660254, "+87%"}, {-0.43, "-43%"}, {1, "+100%"}, {-1, "-100%"}};
+    } cases[] = {{0, "0%"},           {0.004, "0%"},   {-0.004, "0%"}, {0.005, "+1%"}, {-0.005, "-1%"},
+                 {0.8660254, "+87%"}, {-0.43, "-43%"}, {1, "+100%"},   {-1, "-100%"}};
     for (const auto& c : cases)
         EXPECT_EQ(SignedPercent(c.value), c.text) << c.value;
 }

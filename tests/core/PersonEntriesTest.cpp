@@ -1,5 +1,5 @@
-#include "FixedClock.h"
 #include "PersonEntries.h"
+#include "FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +74,19 @@ TEST(PersonListText, TheGridsCellsAndTheListsPersons)
         std::u16string_view line;
         std::u16string_view name;
         std::u16string_view value;
-    } cells[] = {{u"A=1980.01.01", u"A", u"1980.01.01"}, {u"a=b=c", u"a", u"b=c"}, {u"=x", u"", u"x"},
-                 {u"no equals", u"", u"no equals"}, {u"", u"", u""}};
+    } cells[] = {{u"A=1980.01.01", u"A", u"1980.01.01"},
+                 {u"a=b=c", u"a", u"b=c"},
+                 {u"=x", u"", u"x"},
+                 {u"no equals", u"", u"no equals"},
+                 {u"", u"", u""}};
     for (const auto& c : cells) {
         const TBasicPersonEntry<char16_t> parts = PersonLineParts(c.line);
         EXPECT_EQ(parts.name, c.name);
         EXPECT_EQ(parts.value, c.value);
     }
 
-    const std::vector<TPerson> persons = ValidPersons({"A=1980.01.01", "B=abc", "no equals", "=1981.2.3", "张三=1990. 1. 2"});
+    const std::vector<TPerson> persons
+        = ValidPersons({"A=1980.01.01", "B=abc", "no equals", "=1981.2.3", "张三=1990. 1. 2"});
     ASSERT_EQ(persons.size(), 3u);
     EXPECT_EQ(persons[0].name, "A");
     EXPECT_EQ(persons[1].name, "");

@@ -1,5 +1,5 @@
-#include "FileConditions.h"
 #include "SaveFile.h"
+#include "FileConditions.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ void Write(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
 
 struct stat Stat(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
     return info;
 }
@@ -127,7 +127,8 @@ TEST_F(SaveFileTest, WhatTheUserMayNotWriteIsNotReplaced)
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
     Write(Path("roots"), "root's", 0644);
     Write(Path("readonly"), "read-only", 0444);
-    ASSERT_EQ(::chown(QFile::encodeName(Path("readonly")).constData(), TOrdinaryUser::kNobody, TOrdinaryUser::kNobody), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(Path("readonly")).constData(), TOrdinaryUser::kNobody, TOrdinaryUser::kNobody),
+              0);
     {
         const TOrdinaryUser user;
         EXPECT_EQ(Outcome([&] { SaveFileWhole(Path("roots"), "taken"); }), "create");
@@ -219,7 +220,8 @@ TEST_F(InPlaceTest, AKilledSaveIsUndoneAtTheNextLook)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::geteuid() == 0 && ::setresuid(TOrdinaryUser::kNobody, TOrdinaryUser::kNobody, TOrdinaryUser::kNobody) != 0)
+        if (::geteuid() == 0
+            && ::setresuid(TOrdinaryUser::kNobody, TOrdinaryUser::kNobody, TOrdinaryUser::kNobody) != 0)
             ::_exit(3);
         std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{4096, RLIM_INFINITY};

@@ -1,6 +1,6 @@
+#include "UserFolders.h"
 #include "FileConditions.h"
 #include "OzmiraError.h"
-#include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,19 +95,21 @@ TEST(UserFolders, AFolderThatCannotBeMadeIsNamedWithTheReason)
     QFile blocker(folder.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     const QString underFile = folder.filePath(QStringLiteral("file/Ozmira"));
-    EXPECT_EQ(ErrorOf(underFile), "无法创建文件夹 \"" + folder.filePath(QStringLiteral("file")).toStdString() + "\": "
-                                      + std::strerror(ENOTDIR));
+    EXPECT_EQ(ErrorOf(underFile),
+              "无法创建文件夹 \"" + folder.filePath(QStringLiteral("file")).toStdString()
+                  + "\": " + std::strerror(ENOTDIR));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("locked")));
     ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath(QStringLiteral("locked"))).constData(), 0555), 0);
     const QString inLocked = folder.filePath(QStringLiteral("locked/share/Ozmira"));
     {
         const TOrdinaryUser user;
-        EXPECT_EQ(ErrorOf(inLocked), "无法创建文件夹 \"" + folder.filePath(QStringLiteral("locked/share")).toStdString()
-                                         + "\": " + std::strerror(EACCES));
+        EXPECT_EQ(ErrorOf(inLocked),
+                  "无法创建文件夹 \"" + folder.filePath(QStringLiteral("locked/share")).toStdString()
+                      + "\": " + std::strerror(EACCES));
     }
     const QString made = folder.filePath(QStringLiteral("a/b/Ozmira"));
     EXPECT_EQ(ErrorOf(made), "no error");
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u); // the program's own folder is the user's alone
 }
@@ -136,7 +138,8 @@ TEST(UserFolders, RuntimeFolderIsTheUsersOwn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TEnvironment environment({{"HOME", home}, {"XDG_RUNTIME_DIR", c.runtime}, {"XDG_CACHE_HOME", std::nullopt}});
+        const TEnvironment environment(
+            {{"HOME", home}, {"XDG_RUNTIME_DIR", c.runtime}, {"XDG_CACHE_HOME", std::nullopt}});
         EXPECT_EQ(UserRuntimeFolder(), c.expected);
     }
     EXPECT_TRUE(QFileInfo(cache).isDir());

@@ -174,7 +174,8 @@ TEST_F(ChartExportTest, EachFormatReadsBack)
     EXPECT_TRUE(root);
 
     frame->SavePrintedPage(Path("page.pdf"));
-    EXPECT_TRUE(PdfText(Path("page.pdf")).contains(QStringLiteral("姓名:张三生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
+    EXPECT_TRUE(
+        PdfText(Path("page.pdf")).contains(QStringLiteral("姓名:张三生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
 
     frame->SaveValues(Path("values.csv"));
     QFile csv(Path("values.csv"));
@@ -242,7 +243,7 @@ TEST_F(ChartExportTest, EveryFormatFollowsTheSameRules)
 
         save(file);
         EXPECT_GT(read(file).size(), 3);
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u); // kept, never widened
 

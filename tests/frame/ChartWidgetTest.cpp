@@ -1,5 +1,5 @@
-#include "Biorhythm.h"
 #include "ChartWidget.h"
+#include "Biorhythm.h"
 
 #include <QDir>
 #include <QImage>

@@ -92,8 +92,8 @@ TEST_F(OzmiraFrameTest, SpinnerPushedPastItsLimits)
     QTest::keyClick(spinner, Qt::Key_Up);
     EXPECT_EQ(spinner->value(), 100);
     EXPECT_EQ(frame->RangeLast(), AddMonths(MakeDate(2024, 1, 1), 101) - 1);
-    EXPECT_EQ(frame->Chart().Series(0).Count(), static_cast<std::size_t>(AddMonths(MakeDate(2024, 1, 1), 101)
-                                                                          - MakeDate(2024, 1, 1) + 1));
+    EXPECT_EQ(frame->Chart().Series(0).Count(),
+              static_cast<std::size_t>(AddMonths(MakeDate(2024, 1, 1), 101) - MakeDate(2024, 1, 1) + 1));
 
     spinner->setValue(1);
     QTest::keyClick(spinner, Qt::Key_Down); // to 0: one point a series

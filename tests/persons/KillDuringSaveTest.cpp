@@ -80,7 +80,8 @@ TEST(KillDuringSave, AListWrittenInPlaceIsAlwaysOneWholeList)
     KillSavesAt(path, {QStringLiteral("--nobody")});
     qputenv("XDG_DATA_HOME", oldData);
     ::chmod(QFile::encodeName(bin).constData(), 0755);
-    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"ozmira.person"});
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"ozmira.person"});
 }
 
 // Two windows, each a process of its own, read the list, add a person and
@@ -92,8 +93,10 @@ TEST(TwoWindowsRacing, EveryPersonAddedIsKept)
     constexpr int kEach = 40;
     QProcess anna;
     QProcess bert;
-    anna.start(QStringLiteral(OZMIRA_SAVE_LOOP), {path, QStringLiteral("--add"), QStringLiteral("Anna"), QString::number(kEach)});
-    bert.start(QStringLiteral(OZMIRA_SAVE_LOOP), {path, QStringLiteral("--add"), QStringLiteral("Bert"), QString::number(kEach)});
+    anna.start(QStringLiteral(OZMIRA_SAVE_LOOP),
+               {path, QStringLiteral("--add"), QStringLiteral("Anna"), QString::number(kEach)});
+    bert.start(QStringLiteral(OZMIRA_SAVE_LOOP),
+               {path, QStringLiteral("--add"), QStringLiteral("Bert"), QString::number(kEach)});
     ASSERT_TRUE(anna.waitForFinished(60000) && bert.waitForFinished(60000));
     ASSERT_EQ(anna.exitCode(), 0) << anna.readAllStandardError().toStdString();
     ASSERT_EQ(bert.exitCode(), 0) << bert.readAllStandardError().toStdString();

@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
-#include <QLabel>
-#include <QMimeData>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,7 +66,10 @@ protected:
     QLineEdit* Cell() const { return Editor().CellEditor(); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(Cell(), key, modifiers); }
     void Type(const QString& text) { QTest::keyClicks(Cell(), text); }
-    void Click(const char* button) { QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton); }
+    void Click(const char* button)
+    {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
     QStringList Saved() const { return LoadPersonFile(); }
 
     std::unique_ptr<TfmPersonList> dialog;
@@ -122,13 +125,13 @@ TEST_F(PersonListDialogTest, InvalidBirthdayIsReportedAndKept)
     Cell()->selectAll();
     Key(Qt::Key_Delete);
     Cell()->setCursorPosition(0);
-    Type(QStringLiteral("198005"));   // year and month, no day
+    Type(QStringLiteral("198005")); // year and month, no day
     Key(Qt::Key_Down);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "日期有误, 请检查输入日期及日期格式(年.月.日)是否正确!");
     EXPECT_EQ(Editor().CurrentRow(), 2); // the move went ahead
     EXPECT_EQ(Editor().Lines()[0], "A=1980.05.  ");
-    Key(Qt::Key_Down);                   // nothing typed here: no box
+    Key(Qt::Key_Down); // nothing typed here: no box
     EXPECT_EQ(errors.size(), 1);
     Click("btnClose");
     EXPECT_EQ(Saved()[0], "A=1980.05.  ");
@@ -137,18 +140,18 @@ TEST_F(PersonListDialogTest, InvalidBirthdayIsReportedAndKept)
 TEST_F(PersonListDialogTest, NewNamesWithAndWithoutBirthdays)
 {
     Open();
-    Key(Qt::Key_Left);                 // from the birthday cell to the name
+    Key(Qt::Key_Left); // from the birthday cell to the name
     Type(QStringLiteral("X"));
     EXPECT_EQ(Editor().Lines(), QStringList{"X="});
     EXPECT_EQ(dialog->Caption(), "");
-    Key(Qt::Key_Down);                 // a named last row: a new row
+    Key(Qt::Key_Down); // a named last row: a new row
     EXPECT_EQ(Editor().rowCount(), 2);
     Type(QStringLiteral("Y"));
-    Key(Qt::Key_Right);                // into Y's birthday, masked, and out again untouched
+    Key(Qt::Key_Right); // into Y's birthday, masked, and out again untouched
     EXPECT_EQ(Editor().EditMask(), "0000\\.90\\.90;1;_");
-    Key(Qt::Key_Up);                   // a cell only visited keeps its text
+    Key(Qt::Key_Up); // a cell only visited keeps its text
     EXPECT_EQ(Editor().Lines(), (QStringList{"X=", "Y="}));
-    EXPECT_TRUE(errors.isEmpty());     // nothing typed into a date: no box
+    EXPECT_TRUE(errors.isEmpty()); // nothing typed into a date: no box
 }
 
 TEST_F(PersonListDialogTest, EqualsSignInANameIsRefused)
@@ -165,21 +168,21 @@ TEST_F(PersonListDialogTest, RowKeys)
 {
     Open({QStringLiteral("A=1980.01.01"), QStringLiteral("B=1980.01.02"), QStringLiteral("C=1980.01.03")});
     Key(Qt::Key_Down);
-    Key(Qt::Key_Insert);                     // before B
+    Key(Qt::Key_Insert); // before B
     EXPECT_EQ(Editor().Lines(), (QStringList{"A=1980.01.01", "=", "B=1980.01.02", "C=1980.01.03"}));
     EXPECT_EQ(Editor().CurrentRow(), 2);
-    Key(Qt::Key_Down);                       // left empty: the row goes
+    Key(Qt::Key_Down); // left empty: the row goes
     EXPECT_EQ(Editor().Lines(), (QStringList{"A=1980.01.01", "B=1980.01.02", "C=1980.01.03"}));
     EXPECT_EQ(dialog->Caption(), "B");
     Key(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(Editor().Lines(), (QStringList{"A=1980.01.01", "C=1980.01.03"}));
     Key(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(dialog->Caption(), "C");
-    Key(Qt::Key_Down);                       // named last row: appends
+    Key(Qt::Key_Down); // named last row: appends
     EXPECT_EQ(Editor().rowCount(), 3);
-    Key(Qt::Key_Down);                       // the new row has no name: nothing more
+    Key(Qt::Key_Down); // the new row has no name: nothing more
     EXPECT_EQ(Editor().rowCount(), 3);
-    Key(Qt::Key_Insert);                     // nor is anything inserted there
+    Key(Qt::Key_Insert); // nor is anything inserted there
     EXPECT_EQ(Editor().rowCount(), 3);
 }
 
@@ -229,14 +232,14 @@ TEST_F(PersonListDialogTest, SelectedTextOfEachWayOfClosing)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 
     Open(five);
-    dialog->close();                          // the close box
+    dialog->close(); // the close box
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->SelectedText(), "");
     EXPECT_EQ(Saved(), five);
 
     RemoveFile();
     Open();
-    Click("btnViewCurrent");                  // the empty list's row: nothing selected
+    Click("btnViewCurrent"); // the empty list's row: nothing selected
     EXPECT_EQ(dialog->SelectedText(), "");
 }
 
@@ -252,7 +255,7 @@ TEST_F(PersonListDialogTest, ASaveThatFailsKeepsTheDialogOpen)
     EXPECT_TRUE(errors[0].startsWith("Cannot create file")) << errors[0].toStdString();
     EXPECT_EQ(Editor().Lines(), QStringList{"A=1980.01.01"});
     ASSERT_TRUE(QDir().rmdir(path));
-    Click("btnViewAll");                     // closing again works
+    Click("btnViewAll"); // closing again works
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Saved(), QStringList{"A=1980.01.01"});
     EXPECT_TRUE(questions.isEmpty());
@@ -269,20 +272,20 @@ TEST_F(PersonListDialogTest, ASaveThatKeepsFailingLetsTheUserGiveUp)
     Type(QStringLiteral("1999"));
     Click("btnViewAll");
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(questions.isEmpty());        // the first failure only reports
+    EXPECT_TRUE(questions.isEmpty()); // the first failure only reports
 
     answer = false;
-    dialog->close();                         // the close box
+    dialog->close(); // the close box
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(questions, QStringList{TfmPersonList::DiscardQuestion()});
     EXPECT_EQ(errors.size(), 2);
 
     answer = true;
-    Key(Qt::Key_Escape);                     // Escape, with no date typing left to undo
+    Key(Qt::Key_Escape); // Escape, with no date typing left to undo
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(questions.size(), 2);
     EXPECT_EQ(errors.size(), 3);
-    EXPECT_TRUE(QFileInfo(path).isDir());    // nothing written anywhere
+    EXPECT_TRUE(QFileInfo(path).isDir()); // nothing written anywhere
 }
 
 TEST_F(PersonListDialogTest, AnUnreadableFileIsNotOverwritten)
@@ -389,8 +392,8 @@ TEST_F(PersonListDialogTest, TwoWindowsKeepEachOthersPersons)
 // the dialog shows what it can, read-only, and never writes over it.
 TEST_F(PersonListDialogTest, AFileThatCannotBeShownWholeIsNotOverwritten)
 {
-    const QByteArray cases[] = {QByteArray("B\0C=1980.01.01\r\nD=1980.1.1\r\n", 26),
-                                QByteArray("A=1980.01.01\r\n\xFF\xFE=1980.1.1\r\n")};
+    const QByteArray cases[]
+        = {QByteArray("B\0C=1980.01.01\r\nD=1980.1.1\r\n", 26), QByteArray("A=1980.01.01\r\n\xFF\xFE=1980.1.1\r\n")};
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toStdString());
         errors.clear();
@@ -476,7 +479,7 @@ TEST_F(PersonListDialogTest, ControlCharactersAreRefusedInBothColumns)
         }
         EXPECT_EQ(Editor().Lines(), QStringList{"=1980.01.01"});
         EXPECT_EQ(errors, QStringList{TKeyValueEditor::NoControlCharactersMessage()});
-        Type(QStringLiteral("x"));           // the cell still takes typing
+        Type(QStringLiteral("x")); // the cell still takes typing
         EXPECT_EQ(Editor().Lines().size(), 1);
         Click("btnViewAll");
         EXPECT_EQ(Saved().size(), 1);
@@ -490,8 +493,8 @@ TEST_F(PersonListDialogTest, BirthdaysTypedIntoTheDateMask)
     const std::pair<const char*, const char*> cases[] = {
         {"1980 5 3", "1980. 5. 3"},
         {"19800503", "1980.05.03"},
-        {"1980 53", "1980. 5.3 "},       // the day's needed place is still empty
-        {"1980  ", "1980.  .  "},        // a blank in a needed place is refused
+        {"1980 53", "1980. 5.3 "}, // the day's needed place is still empty
+        {"1980  ", "1980.  .  "}, // a blank in a needed place is refused
     };
     for (const auto& [typed, stored] : cases) {
         SCOPED_TRACE(typed);
@@ -507,7 +510,7 @@ TEST_F(PersonListDialogTest, BirthdaysTypedIntoTheDateMask)
     errors.clear();
     Open({QStringLiteral("A=1980. 5. 3"), QStringLiteral("B=1980.05.03")});
     EXPECT_EQ(Cell()->displayText(), "1980._5._3"); // blanks shown in their places
-    Key(Qt::Key_Down);                               // no typing: no box
+    Key(Qt::Key_Down); // no typing: no box
     Key(Qt::Key_Up);
     EXPECT_EQ(Editor().Lines()[0], "A=1980. 5. 3");
     EXPECT_TRUE(errors.isEmpty());

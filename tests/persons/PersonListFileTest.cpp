@@ -1,7 +1,7 @@
+#include "PersonListFile.h"
 #include "BlockEnvelopes.h"
 #include "FileConditions.h"
 #include "OzmiraError.h"
-#include "PersonListFile.h"
 #include "PersonListMerge.h"
 #include "ProgramFile.h"
 #include "UnixSocket.h"
@@ -150,12 +150,15 @@ struct TRoundTrip {
 TEST_F(PersonListFileTest, SavedListsReadBack)
 {
     const TRoundTrip cases[] = {
-        {"chinese names", {"张三=1980.05.03", "李四=1975.11.20"},
+        {"chinese names",
+         {"张三=1980.05.03", "李四=1975.11.20"},
          "\xD5\xC5\xC8\xFD=1980.05.03\r\n\xC0\xEE\xCB\xC4=1975.11.20\r\n"},
-        {"outside gbk", {"😀=2000.01.01", "𠀀=1990.02.03", "한=1985.12.31"},
+        {"outside gbk",
+         {"😀=2000.01.01", "𠀀=1990.02.03", "한=1985.12.31"},
          "\x94\x39\xFC\x36=2000.01.01\r\n\x95\x32\x82\x36=1990.02.03\r\n\x83\x36\x84\x33=1985.12.31\r\n"},
         {"empty list", {}, ""},
-        {"not entries", {"a=b=c", "", "1980.1.1", "    .  .  ", "王五=abc", ""},
+        {"not entries",
+         {"a=b=c", "", "1980.1.1", "    .  .  ", "王五=abc", ""},
          "a=b=c\r\n\r\n1980.1.1\r\n    .  .  \r\n\xCD\xF5\xCE\xE5=abc\r\n\r\n"},
         // The code page's one byte for the euro sign, also after a character
         // whose second byte is 0x80.
@@ -229,7 +232,9 @@ TEST_F(PersonListFileTest, LinesThatWouldNotReadBackAreNotSaved)
         {"crlf", {"A=1980.01.01", "甲\r\n乙=1980.01.01"}},
         {"lone cr", {"甲\r乙"}},
         {"lone lf", {"=\n"}},
-        {"nul", {QString(QStringLiteral("A=19\0""80.01.01"))}},
+        {"nul",
+         {QString(QStringLiteral("A=19\0"
+                                 "80.01.01"))}},
         {"lone surrogate", {QString(QChar(0xD800)) + QStringLiteral("=1980.01.01")}},
     };
     SavePersonFile({"old=1980.01.01"}, Path());
@@ -435,22 +440,32 @@ TEST(MergePersonLists, BothWindowsChangesAreKept)
     } cases[] = {
         {"both added", base + QStringList{"Bert=1990.01.01"}, base + QStringList{"Anna=1991.01.01"},
          base + QStringList{"Anna=1991.01.01", "Bert=1990.01.01"}},
-        {"added in the middle", {"A=1980.01.01", "New=2000.01.01", "B=1981.01.01", "C=1982.01.01"},
+        {"added in the middle",
+         {"A=1980.01.01", "New=2000.01.01", "B=1981.01.01", "C=1982.01.01"},
          {"A=1980.01.01", "B=1981.01.01", "C=1982.01.01", "D=1983.01.01"},
          {"A=1980.01.01", "New=2000.01.01", "B=1981.01.01", "C=1982.01.01", "D=1983.01.01"}},
         {"added first", QStringList{"First=2000.01.01"} + base, base + QStringList{"D=1983.01.01"},
          QStringList{"First=2000.01.01"} + base + QStringList{"D=1983.01.01"}},
-        {"ours deleted, theirs added", {"A=1980.01.01", "C=1982.01.01"}, base + QStringList{"D=1983.01.01"},
+        {"ours deleted, theirs added",
+         {"A=1980.01.01", "C=1982.01.01"},
+         base + QStringList{"D=1983.01.01"},
          {"A=1980.01.01", "C=1982.01.01", "D=1983.01.01"}},
-        {"both deleted the same", {"A=1980.01.01", "C=1982.01.01"}, {"A=1980.01.01", "C=1982.01.01"},
+        {"both deleted the same",
+         {"A=1980.01.01", "C=1982.01.01"},
+         {"A=1980.01.01", "C=1982.01.01"},
          {"A=1980.01.01", "C=1982.01.01"}},
-        {"ours changed a birthday", {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01"}, base + QStringList{"D=1983.01.01"},
+        {"ours changed a birthday",
+         {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01"},
+         base + QStringList{"D=1983.01.01"},
          {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01", "D=1983.01.01"}},
-        {"both changed the same person", {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01"},
+        {"both changed the same person",
+         {"A=1980.01.01", "B=1999.09.09", "C=1982.01.01"},
          {"A=1980.01.01", "B=1888.08.08", "C=1982.01.01"},
          {"A=1980.01.01", "B=1888.08.08", "B=1999.09.09", "C=1982.01.01"}},
-        {"theirs deleted what ours follows", {"A=1980.01.01", "B=1981.01.01", "B2=1999.01.01", "C=1982.01.01"},
-         {"A=1980.01.01", "C=1982.01.01"}, {"A=1980.01.01", "B2=1999.01.01", "C=1982.01.01"}},
+        {"theirs deleted what ours follows",
+         {"A=1980.01.01", "B=1981.01.01", "B2=1999.01.01", "C=1982.01.01"},
+         {"A=1980.01.01", "C=1982.01.01"},
+         {"A=1980.01.01", "B2=1999.01.01", "C=1982.01.01"}},
         {"ours unchanged", base, {"Z=1970.01.01"}, {"Z=1970.01.01"}},
         {"duplicates", base + QStringList{"A=1980.01.01"}, base, base + QStringList{"A=1980.01.01"}},
         {"theirs emptied", base + QStringList{"New=2000.01.01"}, {}, {"New=2000.01.01"}},
@@ -507,7 +522,10 @@ TEST_F(PersonListFileTest, AFileThatCannotBeShownWholeSaysSo)
     } cases[] = {
         {"nul", QByteArray("A=1980.01.01\r\nB\0C=1981.01.01\r\nD=1980.1.1\r\n", 41), {"A=1980.01.01", "B"}, false},
         {"nul at the end", QByteArray("A=1980.01.01\r\n\0", 15), {"A=1980.01.01"}, false},
-        {"no text", "A=1980.01.01\r\n\xFF\xFE=1\r\n", {"A=1980.01.01", QString(QChar(0xFFFD)) + QChar(0xFFFD) + "=1"}, false},
+        {"no text",
+         "A=1980.01.01\r\n\xFF\xFE=1\r\n",
+         {"A=1980.01.01", QString(QChar(0xFFFD)) + QChar(0xFFFD) + "=1"},
+         false},
         {"cut gbk", "A=1980.01.01\r\n\xD5", {"A=1980.01.01", QString(QChar(0xFFFD))}, false},
         {"utf-8", "张三=1980.05.03\r\n", {"张三=1980.05.03"}, true},
         {"gbk", "\xD5\xC5\xC8\xFD=1980.05.03\r\n", {"张三=1980.05.03"}, true},
@@ -526,8 +544,8 @@ TEST_F(PersonListFileTest, AFileThatCannotBeShownWholeSaysSo)
 // decipher: to bytes with control characters, which no save writes.
 TEST_F(PersonListFileTest, APlainListThatDeciphersByChanceIsReadAsPlainText)
 {
-    const QStringList names = {"PcwBJb", "skL",     "aERj",   "zZEK",    "fhPuHfn", "XfhW", "OMkLnRx",
-                               "ujvaQk", "OHhEz",   "odiTLfO", "rcHrYl", "KstW",    "NgmdhD", "AjqAswQ"};
+    const QStringList names = {"PcwBJb", "skL",   "aERj",    "zZEK",   "fhPuHfn", "XfhW",   "OMkLnRx",
+                               "ujvaQk", "OHhEz", "odiTLfO", "rcHrYl", "KstW",    "NgmdhD", "AjqAswQ"};
     ASSERT_NO_THROW(DecryptVariant(names.join(QString()).toStdString(), "", 5));
     WriteBytes(Path(), PersonListText(names).toUtf8());
     EXPECT_EQ(LoadPersonFile(Path()), names);

@@ -21,8 +21,8 @@ int main(int argc, char** argv)
     if (!ownFolder.isValid())
         qFatal("cannot make the test's own folder: %s", qPrintable(ownFolder.errorString()));
     // Others may pass through (a test may act as an ordinary user), not look.
-    QFile::setPermissions(ownFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                                | QFile::ExeOther);
+    QFile::setPermissions(ownFolder.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     const QString temporary = ownFolder.filePath(QStringLiteral("tmp"));
     QDir().mkpath(temporary);
     qputenv("TMPDIR", QFile::encodeName(temporary));

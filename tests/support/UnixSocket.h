@@ -28,4 +28,3 @@ inline bool MakeSocketAt(const QString& path)
     ::close(fd);
     return bound;
 }
-
