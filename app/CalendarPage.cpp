@@ -149,7 +149,7 @@ QString& WrittenCopy()
 
 QString ExtractCalendarPage()
 {
-    const QString path = CalendarFilePath();
+    QString path = CalendarFilePath();
     QFile resource(kCalendarResource);
     if (!resource.open(QIODevice::ReadOnly))
         ThrowCannotCreate(path, QStringLiteral("The program's calendar page is missing."));

@@ -22,7 +22,10 @@ constexpr int kContentsLimit = QWIDGETSIZE_MAX;
 
 bool TStackScrollArea::focusNextPrevChild(bool next)
 {
-    if (!QWidget::focusNextPrevChild(next))
+    // Past QScrollArea on purpose: its own scrolling to the focused widget
+    // knows nothing of the stack's moved origin; the stack scrolls itself
+    // when told of the move.
+    if (!QWidget::focusNextPrevChild(next)) // NOLINT(bugprone-parent-virtual-call)
         return false;
     if (QWidget* focused = focusWidget())
         emit focusMoved(focused);

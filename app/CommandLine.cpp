@@ -137,7 +137,10 @@ std::string ValuesTable(TDateTime birthday, TDateTime start, TDateTime last)
     if (last >= start)
         table.reserve(table.size() + static_cast<std::size_t>(last - start + 1) * 72);
     char cell[64];
-    for (TDateTime day = start; day <= last; day += 1) {
+    // Days counted whole: a date is a whole number of days.
+    const auto dayCount = static_cast<std::int64_t>(std::floor(last - start));
+    for (std::int64_t n = 0; n <= dayCount; ++n) {
+        const TDateTime day = start + static_cast<double>(n);
         const TDayValues v = DayValues(birthday, day);
         const TDateParts date = SplitDate(day);
         table += FormatDateParts(kDateSettings.shortDateFormat, date);

@@ -423,6 +423,8 @@ void TfmLifeCircle::btnPersonClick()
 
 void TfmLifeCircle::ShowCommandLinePersons()
 {
+    if (!m_commandLineFileProblem.isEmpty())
+        ReportError(std::exchange(m_commandLineFileProblem, QString()));
     if (m_commandLineFile.isEmpty() || !QFileInfo(m_commandLineFile).isFile())
         return;
     ShowPersons(ReadPersonListFile(m_commandLineFile));

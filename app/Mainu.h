@@ -36,6 +36,9 @@ public:
     // The person list file named as the first argument, shown at every
     // activation; empty for none. The program block passes its arguments.
     void SetCommandLineFile(const QString& path) { m_commandLineFile = path; }
+    // Why the file named could not be taken, said once, at the first
+    // activation, in place of showing it.
+    void SetCommandLineFileProblem(const QString& problem) { m_commandLineFileProblem = problem; }
 
 protected:
     bool event(QEvent* event) override;
@@ -81,4 +84,5 @@ private:
     bool m_shownOnce = false;
     bool m_activateOnReturn = false; // the window was left for another program
     QString m_commandLineFile;
+    QString m_commandLineFileProblem;
 };

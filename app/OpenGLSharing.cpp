@@ -24,7 +24,7 @@ QByteArray ChosenPlatform(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0)
             return argv[i + 1];
-    if (const QByteArray platform = qgetenv("QT_QPA_PLATFORM"); !platform.isEmpty())
+    if (QByteArray platform = qgetenv("QT_QPA_PLATFORM"); !platform.isEmpty())
         return platform;
     if (qgetenv("XDG_SESSION_TYPE") == "wayland")
         return "wayland";

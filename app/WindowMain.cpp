@@ -1,4 +1,3 @@
-#include "ErrorReport.h"
 #include "InterfaceLanguage.h"
 #include "Mainu.h"
 #include "OpenGLSharing.h"
@@ -14,7 +13,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,10 +89,9 @@ extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[], const char*
     if (file && IsText(file))
         fmLifeCircle.SetCommandLineFile(QString::fromUtf8(file));
     else if (file)
-        QTimer::singleShot(0, &fmLifeCircle, [name = ShownBytes(file)] {
-            ReportError(QCoreApplication::translate("WindowMain", "无法打开人员列表文件 \"%1\": 文件名不是 UTF-8 文本")
-                            .arg(name));
-        });
+        fmLifeCircle.SetCommandLineFileProblem(
+            QCoreApplication::translate("WindowMain", "无法打开人员列表文件 \"%1\": 文件名不是 UTF-8 文本")
+                .arg(ShownBytes(file)));
     TStartupProbe::Attach(fmLifeCircle);
     fmLifeCircle.show();
     return QApplication::exec();

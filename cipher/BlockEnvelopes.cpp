@@ -38,6 +38,10 @@ void XorInto(std::uint8_t* block, const std::uint8_t* other) noexcept
 template <class Derived, std::size_t BlockSize>
 struct TDirectedCipher {
     static constexpr std::size_t kBlockSize = BlockSize;
+    explicit TDirectedCipher(bool encrypt)
+        : encrypt(encrypt)
+    {
+    }
     bool encrypt;
 
     void CbcStep(const std::uint8_t* chainingValue, std::uint8_t* block) const noexcept
@@ -57,7 +61,7 @@ template <class Cipher>
 struct TDirectedBlockCipher : TDirectedCipher<TDirectedBlockCipher<Cipher>, Cipher::kBlockSize> {
     Cipher cipher;
     TDirectedBlockCipher(TKey128 key, bool encrypt)
-        : TDirectedCipher<TDirectedBlockCipher<Cipher>, Cipher::kBlockSize>{encrypt}
+        : TDirectedCipher<TDirectedBlockCipher<Cipher>, Cipher::kBlockSize>(encrypt)
         , cipher(key)
     {
     }
@@ -73,7 +77,7 @@ struct TDirectedBlockCipher : TDirectedCipher<TDirectedBlockCipher<Cipher>, Ciph
 struct TDesCipher : TDirectedCipher<TDesCipher, kDesBlockSize> {
     TDesContext context;
     TDesCipher(TKey64 key, bool encrypt)
-        : TDirectedCipher{encrypt}
+        : TDirectedCipher(encrypt)
         , context(InitDesContext(key.data(), encrypt))
     {
     }

@@ -216,7 +216,7 @@ TDesContext InitDesContext(const std::uint8_t* key, bool encrypt) noexcept
         d = Rotate28(d, kKeyShifts[round]);
         const std::uint64_t roundKey
             = LookUpNibbles(kPc2, (std::uint64_t{c} << 28) | d, std::make_index_sequence<14>{});
-        const int slot = encrypt ? round : 15 - round;
+        const auto slot = static_cast<std::size_t>(encrypt ? round : 15 - round);
         context.roundKeys[2 * slot] = static_cast<std::uint32_t>(roundKey >> 32);
         context.roundKeys[2 * slot + 1] = static_cast<std::uint32_t>(roundKey);
     }

@@ -126,11 +126,11 @@ TPoolRoundKeys SpreadKey(std::uint32_t s0, std::uint32_t s1, std::uint32_t s2, s
         std::uint32_t w[8] = {s0, k, s1, k, s2, k, s3, k};
         for (int i = 0; i < 8; ++i)
             ScrambleWords(w);
-        std::copy(std::begin(w), std::end(w), words + 8 * half);
+        std::copy(std::begin(w), std::end(w), words + std::ptrdiff_t{8} * half);
         SecureWipe(w);
     }
     TPoolRoundKeys keys;
-    for (int r = 0; r < 8; ++r)
+    for (std::size_t r = 0; r < 8; ++r)
         keys[r] = {words[2 * r], words[2 * r + 1]};
     SecureWipe(words);
     return keys;

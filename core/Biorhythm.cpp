@@ -214,7 +214,10 @@ std::string ValuesCsv(TDateTime birthday, TDateTime start, TDateTime last)
         csv.push_back(',');
         csv.append(number, end);
     };
-    for (TDateTime day = start; day <= last; day += 1) {
+    // Days counted whole: a date is a whole number of days.
+    const auto dayCount = static_cast<std::int64_t>(std::floor(last - start));
+    for (std::int64_t n = 0; n <= dayCount; ++n) {
+        const TDateTime day = start + static_cast<double>(n);
         const TDayValues v = DayValues(birthday, day);
         csv += FormatDate(kDateSettings.shortDateFormat, day);
         csv.push_back(',');

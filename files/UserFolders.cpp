@@ -32,7 +32,7 @@ QString AbsoluteFromEnvironment(const char* name)
 
 QString HomeFolder()
 {
-    if (const QString home = AbsoluteFromEnvironment("HOME"); !home.isEmpty())
+    if (QString home = AbsoluteFromEnvironment("HOME"); !home.isEmpty())
         return home;
     // Started without HOME (by a service, say): the account's own home.
     std::vector<char> buffer(16384);
@@ -72,13 +72,13 @@ QString UserDataFolder()
 
 QString UserRuntimeFolder()
 {
-    if (const QString runtime = AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
+    if (QString runtime = AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
         !runtime.isEmpty() && IsPrivateFolderOfUser(runtime))
         return runtime;
     QString cache = AbsoluteFromEnvironment("XDG_CACHE_HOME");
     if (cache.isEmpty())
         cache = HomeFolder() + QStringLiteral("/.cache");
-    const QString folder = QDir::cleanPath(cache + QLatin1Char('/') + ProductInfo::kProductName);
+    QString folder = QDir::cleanPath(cache + QLatin1Char('/') + ProductInfo::kProductName);
     MakeUserFolder(folder);
     if (!IsOwnedByUser(folder))
         ThrowFolderError(folder, EPERM);

@@ -359,8 +359,8 @@ TChartWidget::TPlot TChartWidget::RenderChart(QPainter& painter, const QRectF& t
     // Grid: the left axis every half, the top axis at its labels, the
     // bottom axis at its steps.
     painter.setPen(QPen(kGridColour, 1));
-    for (double y = -1; y <= 1.0001; y += 0.5)
-        painter.drawLine(QLineF(plotLeft, layout.Y(y), plotRight, layout.Y(y)));
+    for (int half = -2; half <= 2; ++half)
+        painter.drawLine(QLineF(plotLeft, layout.Y(half * 0.5), plotRight, layout.Y(half * 0.5)));
 
     painter.setFont(axisFont);
     // Top axis: the points' labels, thinned evenly so that none overlap.
@@ -404,9 +404,14 @@ TChartWidget::TPlot TChartWidget::RenderChart(QPainter& painter, const QRectF& t
         const double first = std::ceil(xMin / step) * step;
         painter.setPen(QPen(kOtherAxisColour, 1));
         const double minorStep = step / (kMinorTicks + 1);
+        // The ticks are found by adding steps, rounding and all: counted
+        // whole, a last minor tick would appear at the right end where the
+        // chart has never had one.
+        // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
         for (double minor = first - step; minor <= xMax; minor += minorStep)
             if (minor >= xMin)
                 painter.drawLine(QLineF(layout.X(minor), plotBottom, layout.X(minor), plotBottom + kTickLength / 2));
+        // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
         for (double x = first; x <= xMax + step * 1e-9; x += step) {
             const double px = layout.X(x);
             painter.setPen(QPen(kGridColour, 1));
@@ -531,8 +536,9 @@ void TChartWidget::DrawMarks(QPainter& painter, const TPlot& plot) const
     // larger for three, drawn from a picture made once.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double firstDay = std::max(0.0, std::ceil(ageMin));
-    for (double age = firstDay; age <= ageMax; ++age) {
-        const auto whole = static_cast<std::int64_t>(age);
+    const auto lastDay = static_cast<std::int64_t>(std::floor(ageMax));
+    for (auto whole = static_cast<std::int64_t>(firstDay); whole <= lastDay; ++whole) {
+        const auto age = static_cast<double>(whole);
         int count = 0;
         for (std::size_t c = 0; c < kCurvePeriods.size(); ++c)
             count += m_series[c].active && IsCriticalAge(whole, kCurvePeriods[c]);

@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build pkg-config git
   # clang and its sanitizer/fuzzer runtime (the package name differs by release)
   clang "libclang-rt-dev|libclang-common-14-dev"
+  # the house style and the checks that find faults (.clang-format, .clang-tidy)
+  clang-format clang-tidy
   # Qt 6: base and its tools, print support (in base), SVG, the browser
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   # Qt's own texts (standard buttons, file and print dialogs) in the interface language

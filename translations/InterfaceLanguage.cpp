@@ -44,7 +44,7 @@ QLocale QtTranslationLocale(const QString& language, const QStringList& language
 QString ChooseInterfaceLanguage(const QStringList& languages)
 {
     for (const QString& name : languages) {
-        const QString code = LanguageCode(name);
+        QString code = LanguageCode(name);
         if (code == kChinese || kTranslated.contains(code))
             return code;
     }
@@ -87,7 +87,7 @@ QString TranslateBeforeStart(const char* context, const char* source)
     const QString language = ChooseInterfaceLanguage(QLocale::system().uiLanguages());
     QTranslator translator;
     if (language != kChinese && translator.load(QStringLiteral(":/i18n/ozmira_%1.qm").arg(language)))
-        if (const QString text = translator.translate(context, source); !text.isEmpty())
+        if (QString text = translator.translate(context, source); !text.isEmpty())
             return text;
     return QString::fromUtf8(source);
 }

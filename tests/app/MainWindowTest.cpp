@@ -482,6 +482,18 @@ TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A file named by bytes that are no text is not shown; the user is told
+// why once, not at every activation.
+TEST_F(MainWindowTest, AFileThatCannotBeNamedIsExplainedOnce)
+{
+    window->SetCommandLineFileProblem(QStringLiteral("cannot open"));
+    ShowAndActivate();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("cannot open")});
+    Activate();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(window->Frames().size(), 2u); // the start's own two frames
+}
+
 // The persons chosen in the list are shown even when the activation that
 // the dialog's closing brings fails.
 TEST_F(MainWindowTest, PersonButtonShowsTheChoiceWhenTheActivationFails)
