@@ -1,9 +1,9 @@
-#include "CalendarPage.h"
+#include "app/CalendarPage.h"
 
-#include "OzmiraError.h"
-#include "ProgramFile.h"
-#include "SaveFile.h"
-#include "UserFolders.h"
+#include "common/ProgramFile.h"
+#include "common/SaveFile.h"
+#include "common/UserFolders.h"
+#include "core/OzmiraError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ChartStack.h"
+#include "app/ChartStack.h"
 
-#include "ChartWidget.h"
+#include "frame/ChartWidget.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OzmiraFrameU.h"
+#include "frame/OzmiraFrameU.h"
 
 #include <QObject>
 #include <QScrollArea>

@@ -1,15 +1,15 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "Biorhythm.h"
-#include "CurveNames.h"
-#include "DateRules.h"
-#include "ExportScale.h"
-#include "InterfaceLanguage.h"
-#include "OzmiraError.h"
-#include "ProductInfo.h"
-#include "SaveFile.h"
-#include "ShownText.h"
-#include "WindowModule.h"
+#include "app/WindowModule.h"
+#include "common/CurveNames.h"
+#include "common/ProductInfo.h"
+#include "common/SaveFile.h"
+#include "common/ShownText.h"
+#include "core/Biorhythm.h"
+#include "core/DateRules.h"
+#include "core/ExportScale.h"
+#include "core/OzmiraError.h"
+#include "translations/InterfaceLanguage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Biorhythm.h"
+#include "core/Biorhythm.h"
 
 #include <QByteArray>
 #include <QList>

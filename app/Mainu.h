@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartStack.h"
+#include "app/ChartStack.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "OpenGLSharing.h"
+#include "app/OpenGLSharing.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>

@@ -1,9 +1,9 @@
-#include "WebBrowser.h"
+#include "app/WebBrowser.h"
 
-#include "Browser.h"
-#include "OpenGLSharing.h"
-#include "OzmiraConfig.h"
-#include "OzmiraError.h"
+#include "app/Browser.h"
+#include "app/OpenGLSharing.h"
+#include "config/OzmiraConfig.h"
+#include "core/OzmiraError.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

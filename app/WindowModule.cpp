@@ -1,6 +1,6 @@
-#include "WindowModule.h"
+#include "app/WindowModule.h"
 
-#include "OzmiraConfig.h"
+#include "config/OzmiraConfig.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "WindowModule.h"
+#include "app/CommandLine.h"
+#include "app/WindowModule.h"
 
 #include <vector>
 

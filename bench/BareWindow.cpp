@@ -1,6 +1,6 @@
 // The yardstick of the start-up benchmark: the least a Qt Widgets program
 // shows, one tab widget in a window, with the same first-paint probe.
-#include "StartupProbe.h"
+#include "app/StartupProbe.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The person list file's cipher path (two-key Triple-DES CBC, then Base64)
 // against OpenSSL doing the same work, with memcpy as the floor. OpenSSL is
 // only a yardstick here; the cipher library never links it.
-#include "Base64.h"
-#include "BlockEnvelopes.h"
-#include "ByteStream.h"
+#include "cipher/Base64.h"
+#include "cipher/BlockEnvelopes.h"
+#include "cipher/ByteStream.h"
 
 #include <benchmark/benchmark.h>
 

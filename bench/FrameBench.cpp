@@ -1,7 +1,7 @@
-#include "ChartWidget.h"
-#include "DayReadout.h"
 #include "EventCounter.h"
-#include "OzmiraFrameU.h"
+#include "frame/ChartWidget.h"
+#include "frame/DayReadout.h"
+#include "frame/OzmiraFrameU.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "ChartWidget.h"
-#include "Mainu.h"
-#include "OzmiraFrameU.h"
-#include "PersonListFile.h"
 #include "ResidentMemory.h"
+#include "app/Mainu.h"
+#include "frame/ChartWidget.h"
+#include "frame/OzmiraFrameU.h"
+#include "persons/PersonListFile.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The person list file with 10,000 persons: what the user waits for when the
 // person list dialog opens (load) and closes (save); the dialog itself with
 // 100,000 persons, and left idle with one line of 10 MB.
-#include "PersonListFile.h"
-#include "PersonListU.h"
 #include "ResidentMemory.h"
+#include "persons/PersonListFile.h"
+#include "persons/PersonListU.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

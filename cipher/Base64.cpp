@@ -1,6 +1,6 @@
-#include "Base64.h"
+#include "cipher/Base64.h"
 
-#include "CipherErrors.h"
+#include "cipher/CipherErrors.h"
 
 #include <algorithm>
 #include <array>

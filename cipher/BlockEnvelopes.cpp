@@ -1,10 +1,10 @@
-#include "BlockEnvelopes.h"
+#include "cipher/BlockEnvelopes.h"
 
-#include "Blowfish.h"
-#include "CipherErrors.h"
-#include "Des.h"
-#include "Rijndael.h"
-#include "SecureWipe.h"
+#include "cipher/Blowfish.h"
+#include "cipher/CipherErrors.h"
+#include "cipher/Des.h"
+#include "cipher/Rijndael.h"
+#include "cipher/SecureWipe.h"
 
 #include <chrono>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteStream.h"
+#include "cipher/ByteStream.h"
 
 #include <cstdint>
 #include <functional>

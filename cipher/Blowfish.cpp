@@ -1,13 +1,13 @@
-#include "Blowfish.h"
+#include "cipher/Blowfish.h"
 
-#include "SecureWipe.h"
+#include "cipher/SecureWipe.h"
 
 namespace {
 
 // Schneier's initial P-array and S-boxes: the hexadecimal digits of pi's
 // fractional part, in order (18 P words, then S-boxes 0 to 3).
 constexpr std::uint32_t kPiFraction[] = {
-#include "PiFraction.inc"
+#include "cipher/PiFraction.inc"
 };
 static_assert(sizeof kPiFraction / sizeof kPiFraction[0] == 18 + 4 * 256, "one word for each P and S entry");
 

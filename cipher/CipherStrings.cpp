@@ -1,6 +1,6 @@
-#include "CipherStrings.h"
+#include "cipher/CipherStrings.h"
 
-#include "Base64.h"
+#include "cipher/Base64.h"
 
 #include <stdexcept>
 

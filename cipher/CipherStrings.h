@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BlockEnvelopes.h"
+#include "cipher/BlockEnvelopes.h"
 
 #include <cstddef>
 #include <string>

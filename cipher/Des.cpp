@@ -1,4 +1,4 @@
-#include "Des.h"
+#include "cipher/Des.h"
 
 #include <bit>
 #include <utility>

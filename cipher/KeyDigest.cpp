@@ -1,13 +1,13 @@
-#include "KeyDigest.h"
+#include "cipher/KeyDigest.h"
 
-#include "SecureWipe.h"
+#include "cipher/SecureWipe.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr std::uint32_t kFractionOfPi[] = {
-#include "PiFraction.inc"
+#include "cipher/PiFraction.inc"
 };
 
 void ScrambleWords(std::uint32_t (&w)[8]) noexcept

@@ -1,6 +1,6 @@
-#include "Rijndael.h"
+#include "cipher/Rijndael.h"
 
-#include "SecureWipe.h"
+#include "cipher/SecureWipe.h"
 
 #include <bit>
 

@@ -1,8 +1,8 @@
-#include "VTEncryptionU.h"
+#include "cipher/VTEncryptionU.h"
 
-#include "CipherStrings.h"
-#include "KeyDigest.h"
-#include "SecureWipe.h"
+#include "cipher/CipherStrings.h"
+#include "cipher/KeyDigest.h"
+#include "cipher/SecureWipe.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "LunarCalendar.h"
+#include "core/LunarCalendar.h"
 
 #include <algorithm>
 #include <cmath>

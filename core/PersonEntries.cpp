@@ -1,4 +1,4 @@
-#include "PersonEntries.h"
+#include "core/PersonEntries.h"
 
 std::optional<TDateTime> PersonBirthday(std::string_view line)
 {

@@ -1,6 +1,6 @@
-#include "ChartWidget.h"
-#include "DayReadout.h"
-#include "TahomaFont.h"
+#include "frame/ChartWidget.h"
+#include "common/TahomaFont.h"
+#include "frame/DayReadout.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
-#include "DayReadout.h"
+#include "frame/DayReadout.h"
 
-#include "Biorhythm.h"
-#include "CurveNames.h"
-#include "LunarCalendar.h"
+#include "common/CurveNames.h"
+#include "core/Biorhythm.h"
+#include "core/LunarCalendar.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateRules.h"
+#include "core/DateRules.h"
 
 #include <QString>
 

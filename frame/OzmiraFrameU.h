@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DateRules.h"
+#include "core/DateRules.h"
 
-#include "Biorhythm.h"
+#include "core/Biorhythm.h"
 
 #include <QImage>
 #include <QRect>

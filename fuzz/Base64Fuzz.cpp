@@ -1,8 +1,8 @@
 // Base64DecodeStream on any text: it decodes or refuses, and what it
 // decodes stays within three bytes per four characters and encodes back to
 // a text that decodes to the same bytes. Encoding any bytes decodes back.
-#include "Base64.h"
 #include "FuzzCheck.h"
+#include "cipher/Base64.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,11 +1,11 @@
 // ParseCommandLine on any arguments (the input split at NUL bytes): it never
 // fails, a usage error is one line, the toolkit is handed only its own
 // options, and an action's request is one the program can carry out.
-#include "CommandLine.h"
-#include "DateRules.h"
-#include "ExportScale.h"
 #include "FuzzCheck.h"
-#include "SaveFile.h"
+#include "app/CommandLine.h"
+#include "common/SaveFile.h"
+#include "core/DateRules.h"
+#include "core/ExportScale.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

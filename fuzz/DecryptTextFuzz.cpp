@@ -1,7 +1,7 @@
 // DecryptText on any text never throws and never gives more than the Base64
 // could hold; EncryptText of any text deciphers back to it.
 #include "FuzzCheck.h"
-#include "VTEncryptionU.h"
+#include "cipher/VTEncryptionU.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // when the table holds it, by one year, one month and one day name, the
 // same at any time of that day.
 #include "FuzzCheck.h"
-#include "LunarCalendar.h"
+#include "core/LunarCalendar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // ParseDate on any text: a date it accepts lies in years 1 to 9999 and its
 // "yyyy.mm.dd" form reads back to the same day.
-#include "DateRules.h"
 #include "FuzzCheck.h"
+#include "core/DateRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,8 +2,8 @@
 // a list, and a list read whole, saved and read again gives the same lines;
 // a save refuses only lines with control characters no save writes.
 #include "FuzzCheck.h"
-#include "OzmiraError.h"
-#include "PersonListFile.h"
+#include "core/OzmiraError.h"
+#include "persons/PersonListFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

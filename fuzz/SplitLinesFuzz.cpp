@@ -2,7 +2,7 @@
 // NUL, there are no more lines than bytes, and joining them splits back to
 // the same lines.
 #include "FuzzCheck.h"
-#include "PersonEntries.h"
+#include "core/PersonEntries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,9 +1,9 @@
 // TripleDesCbcStream deciphering any bytes under a key taken from the input:
 // it gives at most the envelope's blocks less the first, or refuses with
 // "Invalid file format". Enciphering the same bytes deciphers back to them.
-#include "BlockEnvelopes.h"
-#include "CipherErrors.h"
 #include "FuzzCheck.h"
+#include "cipher/BlockEnvelopes.h"
+#include "cipher/CipherErrors.h"
 
 #include <array>
 #include <string>

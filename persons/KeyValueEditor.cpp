@@ -1,6 +1,6 @@
-#include "KeyValueEditor.h"
+#include "persons/KeyValueEditor.h"
 
-#include "PersonEntries.h"
+#include "core/PersonEntries.h"
 
 #include <QApplication>
 #include <QHeaderView>

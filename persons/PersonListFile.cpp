@@ -1,12 +1,12 @@
-#include "PersonListFile.h"
+#include "persons/PersonListFile.h"
 
-#include "OzmiraError.h"
-#include "PersonEntries.h"
-#include "PersonListMerge.h"
-#include "ProgramFile.h"
-#include "SaveFile.h"
-#include "UserFolders.h"
-#include "VTEncryptionU.h"
+#include "cipher/VTEncryptionU.h"
+#include "common/ProgramFile.h"
+#include "common/SaveFile.h"
+#include "common/UserFolders.h"
+#include "core/OzmiraError.h"
+#include "core/PersonEntries.h"
+#include "persons/PersonListMerge.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

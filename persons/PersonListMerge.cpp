@@ -1,4 +1,4 @@
-#include "PersonListMerge.h"
+#include "persons/PersonListMerge.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
-#include "PersonListU.h"
+#include "persons/PersonListU.h"
 
-#include "DateRules.h"
-#include "ErrorReport.h"
-#include "KeyValueEditor.h"
-#include "PersonListFile.h"
-#include "TahomaFont.h"
+#include "common/ErrorReport.h"
+#include "common/TahomaFont.h"
+#include "core/DateRules.h"
+#include "persons/KeyValueEditor.h"
+#include "persons/PersonListFile.h"
 #include "ui_PersonListU.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PersonListFile.h"
+#include "persons/PersonListFile.h"
 
 #include <QDialog>
 #include <QString>

@@ -11,5 +11,5 @@ if [[ ! -f "$build/compile_commands.json" ]]; then
 fi
 # The generated sources (moc, the lunar table) must exist: they are compiled
 # into the program and included by its files.
-git ls-files 'app/*.cpp' 'cipher/*.cpp' 'core/*.cpp' 'files/*.cpp' 'frame/*.cpp' 'persons/*.cpp' 'translations/*.cpp' |
+git ls-files 'app/*.cpp' 'cipher/*.cpp' 'core/*.cpp' 'common/*.cpp' 'frame/*.cpp' 'persons/*.cpp' 'translations/*.cpp' |
     xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet

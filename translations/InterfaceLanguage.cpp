@@ -1,4 +1,4 @@
-#include "InterfaceLanguage.h"
+#include "translations/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

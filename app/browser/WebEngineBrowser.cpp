@@ -1,6 +1,6 @@
 // The calendar page's browser on Qt WebEngine, built as a plugin of its own.
-#include "Browser.h"
-#include "CalendarPage.h"
+#include "app/Browser.h"
+#include "app/CalendarPage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "CalendarPage.h"
-#include "ErrorReport.h"
-#include "Mainu.h"
 #include "PageScript.h"
-#include "WebBrowser.h"
+#include "app/CalendarPage.h"
+#include "app/Mainu.h"
+#include "app/WebBrowser.h"
+#include "common/ErrorReport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "CalendarPage.h"
+#include "app/CalendarPage.h"
 
 #include <QDir>
 #include <QFile>

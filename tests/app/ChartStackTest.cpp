@@ -1,9 +1,9 @@
 // The chart stack at sizes where only the rows in view can have frames.
-#include "ChartWidget.h"
-#include "ErrorReport.h"
 #include "FixedClock.h"
-#include "Mainu.h"
-#include "OzmiraFrameU.h"
+#include "app/Mainu.h"
+#include "common/ErrorReport.h"
+#include "frame/ChartWidget.h"
+#include "frame/OzmiraFrameU.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "DateRules.h"
+#include "app/CommandLine.h"
+#include "core/DateRules.h"
 
 #include <gtest/gtest.h>
 

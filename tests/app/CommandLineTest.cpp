@@ -1,7 +1,7 @@
-#include "Biorhythm.h"
 #include "FileConditions.h"
 #include "PdfText.h"
 #include "RunProgram.h"
+#include "core/Biorhythm.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "ChartWidget.h"
-#include "ErrorReport.h"
 #include "FixedClock.h"
-#include "Mainu.h"
-#include "OzmiraFrameU.h"
-#include "PersonListFile.h"
-#include "PersonListU.h"
+#include "app/Mainu.h"
+#include "common/ErrorReport.h"
+#include "frame/ChartWidget.h"
+#include "frame/OzmiraFrameU.h"
+#include "persons/PersonListFile.h"
+#include "persons/PersonListU.h"
 
 #include <QApplication>
 #include <QComboBox>

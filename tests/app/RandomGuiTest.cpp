@@ -1,9 +1,9 @@
-#include "ErrorReport.h"
-#include "KeyValueEditor.h"
-#include "Mainu.h"
-#include "OzmiraFrameU.h"
-#include "PersonListFile.h"
-#include "PersonListU.h"
+#include "app/Mainu.h"
+#include "common/ErrorReport.h"
+#include "frame/OzmiraFrameU.h"
+#include "persons/KeyValueEditor.h"
+#include "persons/PersonListFile.h"
+#include "persons/PersonListU.h"
 
 #include <QApplication>
 #include <QComboBox>

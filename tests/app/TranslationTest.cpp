@@ -1,19 +1,19 @@
 // The interface in the language a desktop asks for. Built twice, for the
 // environment of a Chinese desktop and of an English one: OZMIRA_TEST_LANGUAGE
 // names the language.
-#include "Biorhythm.h"
-#include "CalendarPage.h"
-#include "ChartWidget.h"
-#include "DateRules.h"
-#include "ErrorReport.h"
-#include "InterfaceLanguage.h"
-#include "Mainu.h"
-#include "OzmiraFrameU.h"
 #include "PageScript.h"
 #include "PdfText.h"
-#include "PersonListU.h"
 #include "RunProgram.h"
-#include "TahomaFont.h"
+#include "app/CalendarPage.h"
+#include "app/Mainu.h"
+#include "common/ErrorReport.h"
+#include "common/TahomaFont.h"
+#include "core/Biorhythm.h"
+#include "core/DateRules.h"
+#include "frame/ChartWidget.h"
+#include "frame/OzmiraFrameU.h"
+#include "persons/PersonListU.h"
+#include "translations/InterfaceLanguage.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,6 +1,6 @@
-#include "Blowfish.h"
 #include "CipherTestSupport.h"
-#include "Rijndael.h"
+#include "cipher/Blowfish.h"
+#include "cipher/Rijndael.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Base64.h"
-#include "CipherErrors.h"
 #include "CipherTestSupport.h"
-#include "Des.h"
+#include "cipher/Base64.h"
+#include "cipher/CipherErrors.h"
+#include "cipher/Des.h"
 
 #include <gtest/gtest.h>
 

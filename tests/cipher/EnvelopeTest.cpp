@@ -1,7 +1,7 @@
-#include "BlockEnvelopes.h"
-#include "CipherErrors.h"
 #include "CipherTestSupport.h"
-#include "Des.h"
+#include "cipher/BlockEnvelopes.h"
+#include "cipher/CipherErrors.h"
+#include "cipher/Des.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KeyDigest.h"
+#include "cipher/KeyDigest.h"
 #include "CipherTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Cross-checks the cipher library against OpenSSL's libcrypto, used here as
 // an independent oracle only: the block functions directly, and every stream
 // routine against OpenSSL ECB/CBC without padding on the envelope's layout.
-#include "BlockEnvelopes.h"
-#include "ByteStream.h"
-#include "Des.h"
+#include "cipher/BlockEnvelopes.h"
+#include "cipher/ByteStream.h"
+#include "cipher/Des.h"
 
 #include <gtest/gtest.h>
 

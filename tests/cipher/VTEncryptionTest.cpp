@@ -1,7 +1,7 @@
-#include "BlockEnvelopes.h"
 #include "CipherTestSupport.h"
-#include "KeyDigest.h"
-#include "VTEncryptionU.h"
+#include "cipher/BlockEnvelopes.h"
+#include "cipher/KeyDigest.h"
+#include "cipher/VTEncryptionU.h"
 
 #include <gtest/gtest.h>
 

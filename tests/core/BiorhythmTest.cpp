@@ -1,6 +1,6 @@
-#include "Biorhythm.h"
+#include "core/Biorhythm.h"
 #include "MemoryCurveSet.h"
-#include "OzmiraError.h"
+#include "core/OzmiraError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DateRules.h"
+#include "core/DateRules.h"
 #include "FixedClock.h"
-#include "OzmiraError.h"
+#include "core/OzmiraError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Biorhythm.h"
 #include "MemoryCurveSet.h"
+#include "core/Biorhythm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PersonEntries.h"
+#include "core/PersonEntries.h"
 #include "FixedClock.h"
 
 #include <gtest/gtest.h>

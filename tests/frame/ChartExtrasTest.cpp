@@ -1,11 +1,11 @@
-#include "ChartWidget.h"
-#include "DayReadout.h"
 #include "EventCounter.h"
 #include "FileConditions.h"
 #include "FixedClock.h"
-#include "OzmiraError.h"
-#include "OzmiraFrameU.h"
 #include "PdfText.h"
+#include "core/OzmiraError.h"
+#include "frame/ChartWidget.h"
+#include "frame/DayReadout.h"
+#include "frame/OzmiraFrameU.h"
 
 #include <QApplication>
 #include <QClipboard>

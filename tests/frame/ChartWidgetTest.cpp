@@ -1,5 +1,5 @@
-#include "ChartWidget.h"
-#include "Biorhythm.h"
+#include "frame/ChartWidget.h"
+#include "core/Biorhythm.h"
 
 #include <QDir>
 #include <QImage>

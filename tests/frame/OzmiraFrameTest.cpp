@@ -1,9 +1,9 @@
-#include "Biorhythm.h"
-#include "ChartWidget.h"
-#include "ErrorReport.h"
 #include "FixedClock.h"
-#include "OzmiraError.h"
-#include "OzmiraFrameU.h"
+#include "common/ErrorReport.h"
+#include "core/Biorhythm.h"
+#include "core/OzmiraError.h"
+#include "frame/ChartWidget.h"
+#include "frame/OzmiraFrameU.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "FixedClock.h"
-#include "OzmiraError.h"
-#include "OzmiraFrameU.h"
 #include "PdfText.h"
+#include "core/OzmiraError.h"
+#include "frame/OzmiraFrameU.h"
 
 #include <QDir>
 #include <QGuiApplication>

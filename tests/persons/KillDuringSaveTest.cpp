@@ -1,5 +1,5 @@
-#include "PersonListFile.h"
 #include "SaveLoopLists.h"
+#include "persons/PersonListFile.h"
 
 #include <QDir>
 #include <QFile>

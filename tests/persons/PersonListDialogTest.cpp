@@ -1,9 +1,9 @@
-#include "ErrorReport.h"
 #include "FixedClock.h"
-#include "KeyValueEditor.h"
-#include "PersonListFile.h"
-#include "PersonListU.h"
 #include "UnixSocket.h"
+#include "common/ErrorReport.h"
+#include "persons/KeyValueEditor.h"
+#include "persons/PersonListFile.h"
+#include "persons/PersonListU.h"
 
 #include <QApplication>
 #include <QClipboard>

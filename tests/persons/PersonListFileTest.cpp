@@ -1,11 +1,11 @@
-#include "PersonListFile.h"
-#include "BlockEnvelopes.h"
+#include "persons/PersonListFile.h"
 #include "FileConditions.h"
-#include "OzmiraError.h"
-#include "PersonListMerge.h"
-#include "ProgramFile.h"
 #include "UnixSocket.h"
-#include "VTEncryptionU.h"
+#include "cipher/BlockEnvelopes.h"
+#include "cipher/VTEncryptionU.h"
+#include "common/ProgramFile.h"
+#include "core/OzmiraError.h"
+#include "persons/PersonListMerge.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // ever, until it is killed; with "--nobody", as an ordinary user. With
 // "--add PREFIX COUNT", a window that many times reads the list, adds one
 // person and saves, as two windows racing each other do. Both lists are built the same way as the test's.
-#include "PersonListFile.h"
 #include "SaveLoopLists.h"
+#include "persons/PersonListFile.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateRules.h"
+#include "core/DateRules.h"
 
 // Fixes the local clock for the life of the object.
 class TFixedClock {

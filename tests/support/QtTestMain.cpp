@@ -4,7 +4,7 @@
 // in the user's temporary folder, the user's data folder) in a folder of its
 // own, so that test
 // processes can run side by side.
-#include "ProgramFile.h"
+#include "common/ProgramFile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ErrorReport.h"
+#include "common/ErrorReport.h"
 
-#include "ProductInfo.h"
+#include "common/ProductInfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>

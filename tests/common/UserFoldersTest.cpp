@@ -1,6 +1,6 @@
-#include "UserFolders.h"
+#include "common/UserFolders.h"
 #include "FileConditions.h"
-#include "OzmiraError.h"
+#include "core/OzmiraError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "SaveFile.h"
+#include "common/SaveFile.h"
 
-#include "UserFolders.h"
+#include "common/UserFolders.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OzmiraError.h"
+#include "core/OzmiraError.h"
 
 #include <QByteArray>
 #include <QString>

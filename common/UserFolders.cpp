@@ -1,8 +1,8 @@
-#include "UserFolders.h"
+#include "common/UserFolders.h"
 
-#include "OzmiraConfig.h"
-#include "OzmiraError.h"
-#include "ProductInfo.h"
+#include "common/ProductInfo.h"
+#include "config/OzmiraConfig.h"
+#include "core/OzmiraError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "SaveFile.h"
+#include "common/SaveFile.h"
 #include "FileConditions.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OzmiraConfig.h"
+#include "config/OzmiraConfig.h"
 
 #include <QString>
 
