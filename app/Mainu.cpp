@@ -573,6 +573,6 @@ void TfmLifeCircle::ApplyWidthRule()
     }
 }
 
-void TfmLifeCircle::Label5MouseEnter(QLabel* label) { SetLinkColour(label, kLinkHoverColour); }
+void TfmLifeCircle::Label5MouseEnter(QLabel* link) { SetLinkColour(link, kLinkHoverColour); }
 
-void TfmLifeCircle::Label5MouseLeave(QLabel* label) { SetLinkColour(label, kLinkColour); }
+void TfmLifeCircle::Label5MouseLeave(QLabel* link) { SetLinkColour(link, kLinkColour); }

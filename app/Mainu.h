@@ -68,8 +68,10 @@ private:
     void Label5Click();
     void FormClose();
     void ApplyWidthRule();
-    void Label5MouseEnter(QLabel* label);
-    void Label5MouseLeave(QLabel* label);
+    // Both links of the status bar (Label4, the web site; Label5, the
+    // mail address) light up under the pointer through Label5's handlers.
+    void Label5MouseEnter(QLabel* link);
+    void Label5MouseLeave(QLabel* link);
 
     void SetUpStatusBar();
     void FitTranslatedTexts();

@@ -339,9 +339,11 @@ void TOzmiraFrame::edtBirthdayChange() { Redraw(m_viewMonth, Birthday(), Months(
 
 void TOzmiraFrame::updownChangingEx(int proposed) { Redraw(m_viewMonth, Birthday(), proposed); }
 
-void TOzmiraFrame::FrameMouseDown() { setFocus(Qt::MouseFocusReason); }
+void TOzmiraFrame::FrameMouseDown() { TakeFocusOnClick(); }
 
-void TOzmiraFrame::Shape11MouseDown() { setFocus(Qt::MouseFocusReason); }
+void TOzmiraFrame::Shape11MouseDown() { TakeFocusOnClick(); }
+
+void TOzmiraFrame::TakeFocusOnClick() { setFocus(Qt::MouseFocusReason); }
 
 bool TOzmiraFrame::event(QEvent* event)
 {

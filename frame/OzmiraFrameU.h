@@ -133,8 +133,11 @@ protected:
 private:
     void edtBirthdayChange();
     void updownChangingEx(int proposed);
+    // A click on the frame (FrameMouseDown) or on its panel's outline
+    // (Shape11MouseDown) does one thing: the frame takes the focus.
     void FrameMouseDown();
     void Shape11MouseDown();
+    void TakeFocusOnClick();
     void btnPrintClick();
     void PaintPanel(bool drawn);
     void FitTranslatedTexts();
