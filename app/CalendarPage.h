@@ -20,7 +20,3 @@ QString ExtractCalendarPage();
 
 // Deletes the copy this process wrote, and no other file.
 void RemoveCalendarCopy();
-
-// The HTML part of a single-page MHTML document, with its transfer
-// encoding and character set undone. Empty when there is none.
-QString HtmlOfMhtml(const QByteArray& document);

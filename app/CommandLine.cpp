@@ -463,13 +463,13 @@ std::optional<int> RunCommandLine(int argc, char* argv[], TCommandRequest& windo
     case TCommandAction::Export:
         break;
     }
-    const auto exportChart = reinterpret_cast<TOzmiraExportChart>(WindowModuleFunction("OzmiraExportChart"));
-    if (!exportChart)
+    const TWindowModule* module = LoadWindowModule();
+    if (!module)
         return 1;
     const QByteArray name = request.name.toUtf8();
     const QByteArray file = request.exportPath.toUtf8();
     const QByteArray viewMonth = request.viewMonth.toUtf8();
     application.reset();
-    return exportChart(1, argv, file.constData(), name.constData(), request.scale, request.birthday,
-                       viewMonth.constData(), request.months);
+    return module->exportChart({argv[0], file.constData(), name.constData(), request.scale, request.birthday,
+                                viewMonth.constData(), request.months});
 }

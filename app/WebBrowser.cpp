@@ -1,8 +1,8 @@
 #include "app/WebBrowser.h"
 
 #include "app/Browser.h"
+#include "app/Modules.h"
 #include "app/OpenGLSharing.h"
-#include "config/OzmiraConfig.h"
 #include "core/OzmiraError.h"
 
 #include <QCoreApplication>
@@ -44,9 +44,7 @@ void QuietWebEngine()
     }
 }
 
-// The engine's plugin lies beside the program in the build folder, which is
-// on the library path, and in a private folder relative to the program once
-// installed.
+// The engine's plugin lies where the module rule finds it.
 TBrowserPlugin* LoadBrowserPlugin()
 {
     // The engine's own sandbox refuses to start for the superuser.
@@ -54,9 +52,11 @@ TBrowserPlugin* LoadBrowserPlugin()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ShareOpenGLWithWebEngine();
     QuietWebEngine();
-    QCoreApplication::addLibraryPath(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(OZMIRA_PLUGIN_RELATIVE_DIR)));
-    static QPluginLoader loader(QStringLiteral("ozmira_browser"));
+    const QString path = ModulePath(QStringLiteral("libozmira_browser.so"));
+    if (path.isEmpty())
+        throw TOzmiraError("The web browser could not be loaded. libozmira_browser.so is missing");
+    static QPluginLoader loader;
+    loader.setFileName(path);
     auto* plugin = qobject_cast<TBrowserPlugin*>(loader.instance());
     if (!plugin)
         throw TOzmiraError("The web browser could not be loaded. " + loader.errorString().toStdString());

@@ -63,12 +63,13 @@ void ReleaseStartMessages()
     }
 }
 
-} // namespace
-
 // The date settings ("." and "yyyy.mm.dd") are constants of the core, so
 // they are in force before any window exists.
-extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[], const char* file)
+int RunWindow(const TWindowRequest& request)
 {
+    int argc = request.argc;
+    char** argv = request.argv;
+    const char* file = request.file;
     if (ShareOpenGLAtStart(argc, argv))
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     g_startHandler = qInstallMessageHandler(HoldStartMessage);
@@ -97,8 +98,7 @@ extern "C" Q_DECL_EXPORT int OzmiraRunWindow(int argc, char* argv[], const char*
     return QApplication::exec();
 }
 
-extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const char* path, const char* name, double scale,
-                                               double birthday, const char* viewMonth, int months)
+int ExportChart(const TExportRequest& request)
 {
     // Drawn without a screen, whatever the session offers.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -110,24 +110,27 @@ extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const cha
         } catch (const std::exception&) {
             // Then the toolkit makes do with its own, and says so.
         }
+    // The program's name alone: none of the toolkit's options are meant here.
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(request.programName), nullptr};
     const QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::kProductName);
     InstallInterfaceLanguage();
-    const QString file = QString::fromUtf8(path);
-    const QString month = QString::fromUtf8(viewMonth);
+    const QString file = QString::fromUtf8(request.path);
+    const QString month = QString::fromUtf8(request.viewMonth);
     try {
         TOzmiraFrame frame;
         TFrameState state = TFrameState::Default();
-        state.name = QString::fromUtf8(name);
-        state.birthday = birthday;
+        state.name = QString::fromUtf8(request.name);
+        state.birthday = request.birthday;
         state.viewMonth = month;
-        state.months = std::min(months, 100); // the spinner's top; the chart takes 101 too
+        state.months = std::min(request.months, 100); // the spinner's top; the chart takes 101 too
         frame.Restore(state);
-        frame.Redraw(month, birthday, months);
+        frame.Redraw(month, request.birthday, request.months);
         if (FileSuffix(file) == QLatin1String("pdf"))
             frame.SavePrintedPage(file);
         else
-            frame.SaveChartImage(file, scale);
+            frame.SaveChartImage(file, request.scale);
     } catch (const std::exception& error) {
         const QByteArray message
             = QStringLiteral("ozmira: %1\n").arg(ShownText(QString::fromUtf8(error.what()))).toUtf8();
@@ -135,4 +138,13 @@ extern "C" Q_DECL_EXPORT int OzmiraExportChart(int argc, char* argv[], const cha
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+// The module's one exported symbol: everything else in it stays hidden.
+extern "C" Q_DECL_EXPORT const TWindowModule* OzmiraWindowModule()
+{
+    static const TWindowModule module{kWindowModuleVersion, &RunWindow, &ExportChart};
+    return &module;
 }

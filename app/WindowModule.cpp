@@ -1,37 +1,44 @@
 #include "app/WindowModule.h"
 
-#include "config/OzmiraConfig.h"
+#include "app/Modules.h"
 
-#include <dlfcn.h>
+#include <QLibrary>
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
-void* WindowModuleFunction(const char* name)
+namespace {
+
+const char kModuleFile[] = "libozmira_window.so";
+
+void Fail(const QString& reason)
 {
-    static void* module = [] {
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-        // Beside the program in the build folder; installed, in its private folder.
-        std::string reasons;
-        for (const std::filesystem::path& candidate :
-             {folder / "libozmira_window.so", folder / OZMIRA_PLUGIN_RELATIVE_DIR / "libozmira_window.so"}) {
-            if (!std::filesystem::exists(candidate, error))
-                continue;
-            if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))
-                return handle;
-            reasons = dlerror();
+    std::fprintf(stderr, "ozmira: the window module cannot be loaded: %s\n", reason.toLocal8Bit().constData());
+}
+
+} // namespace
+
+const TWindowModule* LoadWindowModule()
+{
+    static const TWindowModule* module = []() -> const TWindowModule* {
+        const QString path = ModulePath(QString::fromLatin1(kModuleFile));
+        if (path.isEmpty()) {
+            Fail(QStringLiteral("%1 is missing").arg(QLatin1String(kModuleFile)));
+            return nullptr;
         }
-        std::fprintf(stderr, "ozmira: the window module cannot be loaded: %s\n",
-                     reasons.empty() ? "libozmira_window.so is missing" : reasons.c_str());
-        return static_cast<void*>(nullptr);
+        // Kept loaded for the life of the process.
+        static QLibrary library(path);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        const auto entry = reinterpret_cast<TWindowModuleEntry>(library.resolve("OzmiraWindowModule"));
+        if (!entry) {
+            Fail(library.errorString());
+            return nullptr;
+        }
+        const TWindowModule* table = entry();
+        if (!table || table->version != kWindowModuleVersion) {
+            Fail(QStringLiteral("%1 is of another version").arg(path));
+            return nullptr;
+        }
+        return table;
     }();
-    if (!module)
-        return nullptr;
-    void* function = dlsym(module, name);
-    if (!function)
-        std::fprintf(stderr, "ozmira: the window module lacks %s\n", name);
-    return function;
+    return module;
 }

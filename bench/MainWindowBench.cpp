@@ -213,7 +213,6 @@ void VisitCalendarAndWait(TfmLifeCircle& window)
 
 void BM_CalendarFirstVisit(benchmark::State& state)
 {
-    QCoreApplication::addLibraryPath(QStringLiteral(OZMIRA_PLUGIN_DIR));
     for (auto _ : state) {
         const auto window = ShownWindow();
         QElapsedTimer timer;

@@ -1,6 +1,6 @@
 // The calendar page's browser on Qt WebEngine, built as a plugin of its own.
 #include "app/Browser.h"
-#include "app/CalendarPage.h"
+#include "app/Mhtml.h"
 
 #include <QFile>
 #include <QFileInfo>

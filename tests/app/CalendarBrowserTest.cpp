@@ -31,7 +31,6 @@ class CalendarBrowserTest : public ::testing::Test {
 protected:
     CalendarBrowserTest()
     {
-        QCoreApplication::addLibraryPath(QStringLiteral(OZMIRA_PLUGIN_DIR));
         // Some tests touch the engine before the program loads it, which is
         // where the program would lift the sandbox for the superuser.
         if (::geteuid() == 0)

@@ -1,7 +1,10 @@
 #include "app/CalendarPage.h"
+#include "app/Mhtml.h"
+#include "app/Modules.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,22 @@ TEST(HtmlOfMhtml, MultipartWithAGb2312Page)
     EXPECT_EQ(HtmlOfMhtml(document), QStringLiteral("<b>阴</b>"));
     EXPECT_EQ(HtmlOfMhtml("not a message"), QString());
     EXPECT_EQ(HtmlOfMhtml("Content-Type: text/plain\r\n\r\nx"), QString());
+}
+
+// The modules are looked for in one place when one is chosen, and what is
+// not there is not found elsewhere.
+TEST(Modules, AChosenFolderIsTheOnlyPlace)
+{
+    QTemporaryDir folder;
+    QFile module(folder.filePath(QStringLiteral("libozmira_test.so")));
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.close();
+    const QString previous = SetModuleFolder(folder.path());
+    EXPECT_EQ(ModulePath(QStringLiteral("libozmira_test.so")), module.fileName());
+    EXPECT_EQ(ModulePath(QStringLiteral("libozmira_window.so")), QString());
+    QDir(folder.path()).mkdir(QStringLiteral("libozmira_folder.so"));
+    EXPECT_EQ(ModulePath(QStringLiteral("libozmira_folder.so")), QString()); // a folder is no module
+    SetModuleFolder(previous);
 }
 
 } // namespace

@@ -235,7 +235,6 @@ TEST(RandomGui, ActionsNeverBreakTheProgramOrTheList)
     std::printf("random GUI run: seed %u, %d actions\n", seed, actions);
     SCOPED_TRACE("replay with OZMIRA_GUI_SEED=" + std::to_string(seed));
 
-    QCoreApplication::addLibraryPath(QStringLiteral(OZMIRA_PLUGIN_DIR));
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QFile::remove(PersonListFilePath());

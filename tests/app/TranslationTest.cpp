@@ -320,7 +320,6 @@ TEST_F(TranslatedWindowTest, Introduction)
 // stay Chinese.
 TEST_F(TranslatedWindowTest, CalendarPage)
 {
-    QCoreApplication::addLibraryPath(QStringLiteral(OZMIRA_PLUGIN_DIR));
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QTabWidget* pages = Find<QTabWidget>("PageControl1");

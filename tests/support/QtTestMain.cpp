@@ -5,6 +5,9 @@
 // own, so that test
 // processes can run side by side.
 #include "common/ProgramFile.h"
+#ifdef OZMIRA_MODULE_DIR
+#include "app/Modules.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +42,10 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     SetProgramFilePath(ownFolder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+#ifdef OZMIRA_MODULE_DIR
+    // Tests of the whole window load the program's modules from the build.
+    SetModuleFolder(QStringLiteral(OZMIRA_MODULE_DIR));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     SetProgramFilePath({});
