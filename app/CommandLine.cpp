@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kLeastMonths = 1;
-constexpr int kMostMonths = 101;
+constexpr int kMostMonths = kMostChartMonths;
 
 // The toolkit's own options, which go on to the window: those that take a
 // value, and those that do not. The toolkit reads them with one dash or two.
@@ -181,7 +181,7 @@ void AddOptions(QCommandLineParser& parser)
          TCommandLine::tr("把图表写入 FILE (.png, .svg 或 .pdf; PDF 即打印页), 生日在选项后给出。"),
          QStringLiteral("FILE")},
         {QStringLiteral("from"), TCommandLine::tr("起始月, 默认为本月。"), QStringLiteral("yyyy.mm")},
-        {QStringLiteral("months"), TCommandLine::tr("月数, 1 至 101, 默认为 1。"), QStringLiteral("N")},
+        {QStringLiteral("months"), TCommandLine::tr("月数, %1 至 %2, 默认为 1。").arg(kLeastMonths).arg(kMostMonths), QStringLiteral("N")},
         {QStringLiteral("csv"), TCommandLine::tr("以 CSV 列出数值 (UTF-8, 含表头, 全精度)。")},
         {QStringLiteral("name"), TCommandLine::tr("图表上的姓名 (--export)。"), QStringLiteral("NAME")},
         {QStringLiteral("scale"), TCommandLine::tr("PNG 与 SVG 的放大倍数, 默认为 2。"), QStringLiteral("F")},

@@ -124,7 +124,7 @@ int ExportChart(const TExportRequest& request)
         state.name = QString::fromUtf8(request.name);
         state.birthday = request.birthday;
         state.viewMonth = month;
-        state.months = std::min(request.months, 100); // the spinner's top; the chart takes 101 too
+        state.months = std::min(request.months, kSpinnerMostMonths); // the chart takes one more
         frame.Restore(state);
         frame.Redraw(month, request.birthday, request.months);
         if (FileSuffix(file) == QLatin1String("pdf"))

@@ -39,6 +39,13 @@ struct TChartRange {
     TDateTime last; // end - 1, the last day shown
 };
 
+// How many months a chart shows: the months spinner's range, and one past
+// its top, which the spinner announces and a chart takes too. The command
+// line asks for 1 to kMostChartMonths.
+inline constexpr int kSpinnerLeastMonths = 0;
+inline constexpr int kSpinnerMostMonths = 100;
+inline constexpr int kMostChartMonths = kSpinnerMostMonths + 1;
+
 // The date range of a redraw. Characters 1-4 of the view month are its year
 // and 6-7 its month; the fifth is not looked at. Throws TOzmiraError with
 // "'<text>' is not a valid integer value" or the date encode error. A range

@@ -137,6 +137,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     // control the user is working in.
     m_ui->edtBirthday->setFocusPolicy(Qt::StrongFocus);
     m_ui->updown->setFocusPolicy(Qt::StrongFocus);
+    m_ui->updown->setRange(kSpinnerLeastMonths, kSpinnerMostMonths);
     m_ui->edtBirthday->installEventFilter(this);
     m_ui->updown->installEventFilter(this);
     // The style's roomy drop-down button would leave the date cut off in

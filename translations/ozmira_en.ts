@@ -56,10 +56,6 @@
         <translation>The first month; this month by default.</translation>
     </message>
     <message>
-        <source>月数, 1 至 101, 默认为 1。</source>
-        <translation>The number of months, 1 to 101; 1 by default.</translation>
-    </message>
-    <message>
         <source>以 CSV 列出数值 (UTF-8, 含表头, 全精度)。</source>
         <translation>List the values as CSV (UTF-8, with a header, in full precision).</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>%1 需要一个值</source>
         <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>月数, %1 至 %2, 默认为 1。</source>
+        <translation>The number of months, %1 to %2; 1 by default.</translation>
     </message>
 </context>
 <context>
