@@ -369,16 +369,19 @@ void TfmLifeCircle::ShowPersons(const QString& personListText)
     const QString viewMonth = m_ui->cbxViewMonth->currentText();
     {
         const QByteArray text = ToCore(personListText);
-        const std::vector<TPerson> persons = ValidPersons(SplitPersonListText(View(text)));
-        if (persons.size() > TChartStack::kMaximumRows)
+        const std::vector<std::string> lines = SplitPersonListText(View(text));
+        const std::size_t count = ForEachPerson(lines, [](std::string_view, TDateTime) {});
+        if (count > TChartStack::kMaximumRows)
             throw TOzmiraError(tr("人员列表有 %1 个人, 一次最多只能显示 %2 个人")
-                                   .arg(persons.size())
+                                   .arg(count)
                                    .arg(TChartStack::kMaximumRows)
                                    .toStdString());
-        rows.reserve(persons.size());
+        rows.reserve(count);
         try {
-            for (const TPerson& person : persons)
-                rows.push_back(TFrameState::ForPerson(FromCore(person.name), person.birthday, viewMonth));
+            ForEachPerson(lines, [&](std::string_view name, TDateTime birthday) {
+                rows.push_back(TFrameState::ForPerson(
+                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), birthday, viewMonth));
+            });
         } catch (const TOzmiraError&) {
             // A view month that cannot be drawn fails at the first person;
             // the stack is then empty.

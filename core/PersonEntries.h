@@ -45,12 +45,20 @@ TBasicPersonEntry<Char> PersonLineParts(std::basic_string_view<Char> line)
 // The birthday of a valid person entry: one whose value is a date.
 std::optional<TDateTime> PersonBirthday(std::string_view line);
 
-// A person of the list: a line whose value is a date.
-struct TPerson {
-    std::string name;
-    TDateTime birthday;
-};
-std::vector<TPerson> ValidPersons(const std::vector<std::string>& lines);
+// The persons of a list, lines whose value is a date, in order: visit(name,
+// birthday) for each. Returns how many there are. Nothing is copied, so a
+// list of any length can be counted before anything is built of it.
+template <class Visit>
+std::size_t ForEachPerson(const std::vector<std::string>& lines, Visit&& visit)
+{
+    std::size_t count = 0;
+    for (const std::string& line : lines)
+        if (const std::optional<TDateTime> birthday = PersonBirthday(line)) {
+            visit(SplitPersonEntry(line)->name, *birthday);
+            ++count;
+        }
+    return count;
+}
 
 // Splits at CR LF, lone CR and lone LF; a break at the very end adds no empty
 // line, and a NUL ends the text.

@@ -85,13 +85,16 @@ TEST(PersonListText, TheGridsCellsAndTheListsPersons)
         EXPECT_EQ(parts.value, c.value);
     }
 
-    const std::vector<TPerson> persons
-        = ValidPersons({"A=1980.01.01", "B=abc", "no equals", "=1981.2.3", "张三=1990. 1. 2"});
+    std::vector<std::pair<std::string, TDateTime>> persons;
+    const std::size_t count
+        = ForEachPerson({"A=1980.01.01", "B=abc", "no equals", "=1981.2.3", "张三=1990. 1. 2"},
+                        [&](std::string_view name, TDateTime birthday) { persons.emplace_back(name, birthday); });
+    EXPECT_EQ(count, 3u);
     ASSERT_EQ(persons.size(), 3u);
-    EXPECT_EQ(persons[0].name, "A");
-    EXPECT_EQ(persons[1].name, "");
-    EXPECT_EQ(persons[1].birthday, MakeDate(1981, 2, 3));
-    EXPECT_EQ(persons[2].name, "张三");
+    EXPECT_EQ(persons[0].first, "A");
+    EXPECT_EQ(persons[1].first, "");
+    EXPECT_EQ(persons[1].second, MakeDate(1981, 2, 3));
+    EXPECT_EQ(persons[2].first, "张三");
 }
 
 TEST(PersonListText, JoinEndsEveryLineAndSplitsBack)
