@@ -60,27 +60,35 @@ std::size_t ForEachPerson(const std::vector<std::string>& lines, Visit&& visit)
     return count;
 }
 
-// Splits at CR LF, lone CR and lone LF; a break at the very end adds no empty
-// line, and a NUL ends the text.
-template <class Char>
-std::vector<std::basic_string<Char>> SplitPersonListText(std::basic_string_view<Char> text)
+// The lines of a list text, in order, as views into it: visit(line) for
+// each. Lines end at CR LF, lone CR and lone LF; a break at the very end adds
+// no empty line, and a NUL ends the text.
+template <class Char, class Visit>
+void ForEachPersonListLine(std::basic_string_view<Char> text, Visit&& visit)
 {
     if (const std::size_t nul = text.find(Char(0)); nul != std::basic_string_view<Char>::npos)
         text = text.substr(0, nul);
     constexpr Char kBreaks[] = {Char('\r'), Char('\n'), Char(0)};
-    std::vector<std::basic_string<Char>> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t brk = text.find_first_of(kBreaks, start);
         if (brk == std::basic_string_view<Char>::npos) {
-            lines.emplace_back(text.substr(start));
+            visit(text.substr(start));
             break;
         }
-        lines.emplace_back(text.substr(start, brk - start));
+        visit(text.substr(start, brk - start));
         start = brk + 1;
         if (text[brk] == Char('\r') && start < text.size() && text[start] == Char('\n'))
             ++start;
     }
+}
+
+// The same lines, copied out.
+template <class Char>
+std::vector<std::basic_string<Char>> SplitPersonListText(std::basic_string_view<Char> text)
+{
+    std::vector<std::basic_string<Char>> lines;
+    ForEachPersonListLine(text, [&](std::basic_string_view<Char> line) { lines.emplace_back(line); });
     return lines;
 }
 inline std::vector<std::string> SplitPersonListText(std::string_view text) { return SplitPersonListText<char>(text); }

@@ -149,8 +149,9 @@ QStringList SplitLines(QStringView text)
     const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
                                    static_cast<std::size_t>(text.size()));
     QStringList lines;
-    for (const std::u16string& line : SplitPersonListText(view))
+    ForEachPersonListLine(view, [&](std::u16string_view line) {
         lines.append(QString::fromUtf16(line.data(), static_cast<qsizetype>(line.size())));
+    });
     return lines;
 }
 
