@@ -53,13 +53,7 @@ void TChartStack::RepaintCharts()
         frame->Chart().update();
 }
 
-TOzmiraFrame* TChartStack::operator[](std::size_t row) const { return Materialise(row, true); }
-
-TFrameState TChartStack::RowState(std::size_t row) const
-{
-    const auto live = m_live.find(row);
-    return live != m_live.end() ? live->second->State() : m_rows[row];
-}
+TOzmiraFrame* TChartStack::Frame(std::size_t row) { return Materialise(row, true); }
 
 void TChartStack::Resize(std::size_t count)
 {
@@ -100,14 +94,11 @@ void TChartStack::Refresh(const std::array<bool, kCurveCount>& lines, const QStr
     const std::string_view viewMonthBytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     auto live = m_live.begin();
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        if (live != m_live.end() && live->first == row) {
-            TOzmiraFrame* frame = (live++)->second;
-            for (int j = 0; j < kCurveCount; ++j)
-                frame->Chart().SetSeriesActive(j, lines[j]);
-            frame->SetViewMonth(viewMonth);
-        } else {
+        // A row with a frame: the frame's state, which the frame then shows.
+        if (live != m_live.end() && live->first == row)
+            (live++)->second->Refresh(lines, viewMonth, viewMonthBytes);
+        else
             m_rows[row].Refresh(lines, viewMonth, viewMonthBytes);
-        }
     }
 }
 
@@ -200,7 +191,7 @@ void TChartStack::Place()
     m_placing = false;
 }
 
-TOzmiraFrame* TChartStack::Materialise(std::size_t row, bool restack) const
+TOzmiraFrame* TChartStack::Materialise(std::size_t row, bool restack)
 {
     if (const auto live = m_live.find(row); live != m_live.end())
         return live->second;
@@ -211,7 +202,7 @@ TOzmiraFrame* TChartStack::Materialise(std::size_t row, bool restack) const
     } else {
         frame = new TOzmiraFrame(m_contents);
     }
-    frame->Restore(m_rows[row]);
+    frame->Show(m_rows[row]);
     PositionFrame(frame, row);
     m_live.emplace(row, frame);
     if (restack)
@@ -249,7 +240,7 @@ void TChartStack::PositionFrame(TOzmiraFrame* frame, std::size_t row) const
 // A frame lies over the lowest part of the one above it, and Tab goes down
 // the stack: the frames' order among their siblings and in the focus chain
 // follows their rows, whichever frame was made or reused first.
-void TChartStack::Restack() const
+void TChartStack::Restack()
 {
     QWidget* previous = nullptr;
     for (const auto& [row, frame] : m_live) {

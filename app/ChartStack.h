@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -51,44 +50,6 @@ public:
 
     std::size_t size() const { return m_rows.size(); }
     bool empty() const { return m_rows.empty(); }
-    // The frame of a row, made for it if it has none: valid until the stack
-    // next scrolls or changes.
-    TOzmiraFrame* operator[](std::size_t row) const;
-    TOzmiraFrame* back() const { return (*this)[m_rows.size() - 1]; }
-
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = TOzmiraFrame*;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = TOzmiraFrame*;
-        const_iterator() = default;
-        const_iterator(const TChartStack* stack, std::size_t row)
-            : m_stack(stack)
-            , m_row(row)
-        {
-        }
-        TOzmiraFrame* operator*() const { return (*m_stack)[m_row]; }
-        const_iterator& operator++()
-        {
-            ++m_row;
-            return *this;
-        }
-        const_iterator operator++(int)
-        {
-            const_iterator old = *this;
-            ++m_row;
-            return old;
-        }
-        bool operator==(const const_iterator& other) const { return m_row == other.m_row; }
-
-    private:
-        const TChartStack* m_stack = nullptr;
-        std::size_t m_row = 0;
-    };
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, m_rows.size()}; }
 
     // Frees the rows from the last down to count, or adds default frames up
     // to count; the rows below count keep their persons.
@@ -99,10 +60,10 @@ public:
     // Stops at the first row that fails to redraw and throws its error.
     void Refresh(const std::array<bool, kCurveCount>& lines, const QString& viewMonth);
 
-    // The state of a row, whether it has a frame or not.
-    TFrameState RowState(std::size_t row) const;
-    // The rows that have frames at the moment.
-    std::size_t FrameCount() const { return m_live.size(); }
+    // The frame of a row, made for it if it has none, as a user scrolling
+    // to the row would find it: how tests look at a row. Valid until the
+    // stack next scrolls or changes.
+    TOzmiraFrame* Frame(std::size_t row);
     // Repaints the charts on screen: the day has changed, and with it the
     // today line.
     void RepaintCharts();
@@ -116,18 +77,18 @@ private:
     // view, after any change of the rows, the position or the viewport.
     void Layout();
     void Place();
-    TOzmiraFrame* Materialise(std::size_t row, bool restack) const;
+    TOzmiraFrame* Materialise(std::size_t row, bool restack);
     void Release(std::size_t row);
     void FreeFrame(std::size_t row);
     void PositionFrame(TOzmiraFrame* frame, std::size_t row) const;
-    void Restack() const;
+    void Restack();
     void EnsureVisible(QWidget* focused);
 
     TStackScrollArea* m_area;
     QWidget* m_contents;
     std::vector<TFrameState> m_rows; // a row with a frame: its state is the frame's
-    mutable std::map<std::size_t, TOzmiraFrame*> m_live;
-    mutable std::vector<TOzmiraFrame*> m_spare; // hidden, for the next row that comes into view
+    std::map<std::size_t, TOzmiraFrame*> m_live;
+    std::vector<TOzmiraFrame*> m_spare; // hidden, for the next row that comes into view
     int m_base = 0; // the stack's pixel at the contents' top: 0 unless the stack is taller than a widget can be
     bool m_placing = false;
 };

@@ -28,8 +28,8 @@ public:
     explicit TfmLifeCircle(QWidget* parent = nullptr);
     ~TfmLifeCircle() override;
 
-    // The chart stack, in stack order.
-    const TChartStack& Frames() const { return *m_stack; }
+    // The chart stack, in stack order: for tests.
+    TChartStack& Frames() { return *m_stack; }
     // Replaces the stack with one frame per valid entry of a person list text.
     void ShowPersons(const QString& personListText);
 

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QIcon>
 
-#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <utility>
@@ -119,18 +118,17 @@ int ExportChart(const TExportRequest& request)
     const QString file = QString::fromUtf8(request.path);
     const QString month = QString::fromUtf8(request.viewMonth);
     try {
-        TOzmiraFrame frame;
         TFrameState state = TFrameState::Default();
         state.name = QString::fromUtf8(request.name);
         state.birthday = request.birthday;
         state.viewMonth = month;
-        state.months = std::min(request.months, kSpinnerMostMonths); // the chart takes one more
-        frame.Restore(state);
-        frame.Redraw(month, request.birthday, request.months);
+        state.months = request.months;
+        state.Redraw(state.months);
+        const TChartOutput output(state, FrameChartSurface());
         if (FileSuffix(file) == QLatin1String("pdf"))
-            frame.SavePrintedPage(file);
+            output.SavePrintedPage(file);
         else
-            frame.SaveChartImage(file, request.scale);
+            output.SaveImage(file, request.scale);
     } catch (const std::exception& error) {
         const QByteArray message
             = QStringLiteral("ozmira: %1\n").arg(ShownText(QString::fromUtf8(error.what()))).toUtf8();

@@ -22,11 +22,25 @@
 
 namespace {
 
+// A redraw as the program makes one: over 101 months the spinner's arrow
+// pressed at its top (its value stays), over fewer a refresh.
+void RedrawFrame(TOzmiraFrame& frame, int months)
+{
+    if (months > kSpinnerMostMonths)
+        frame.findChild<QSpinBox*>(QStringLiteral("updown"))->stepBy(1);
+    else
+        frame.Refresh(frame.State().active, QStringLiteral("2024.12"), "2024.12");
+}
+
+// A frame made as the stack makes one, showing `months` months: up to
+// 100 by the spinner's value, 101 by its arrow pressed at the top.
 std::unique_ptr<TOzmiraFrame> FrameForMonths(int months)
 {
-    auto frame = std::unique_ptr<TOzmiraFrame>(
-        TOzmiraFrame::CreateForPerson(nullptr, QStringLiteral("X"), MakeDate(1984, 5, 17), QStringLiteral("2024.12")));
-    frame->findChild<QSpinBox*>(QStringLiteral("updown"))->setValue(std::min(months, 100));
+    auto frame = std::make_unique<TOzmiraFrame>();
+    frame->Show(TFrameState::ForPerson(QStringLiteral("X"), MakeDate(1984, 5, 17), QStringLiteral("2024.12")));
+    auto* spinner = frame->findChild<QSpinBox*>(QStringLiteral("updown"));
+    spinner->setValue(std::min(months, kSpinnerMostMonths));
+    RedrawFrame(*frame, months);
     return frame;
 }
 
@@ -37,7 +51,7 @@ void RedrawAndPaint(benchmark::State& state, int months)
     const auto frame = FrameForMonths(months);
     QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), months);
+        RedrawFrame(*frame, months);
         frame->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -56,7 +70,6 @@ void BM_FrameMemory101Months(benchmark::State& state)
         std::vector<std::unique_ptr<TOzmiraFrame>> frames;
         for (int i = 0; i < kFrames; ++i) {
             frames.push_back(FrameForMonths(101));
-            frames.back()->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
         }
         perFrame = static_cast<double>(mallinfo2().uordblks - before) / kFrames;
     }
@@ -75,8 +88,10 @@ void BM_RedrawAndPaintWithoutMarks101Months(benchmark::State& state)
     const auto frame = FrameForMonths(101);
     QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
-        frame->Chart().ClearDays();
+        RedrawFrame(*frame, 101);
+        TChartPicture bare = frame->Chart().Picture();
+        bare.ClearDays();
+        frame->Chart().Show(std::move(bare));
         frame->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -99,7 +114,6 @@ BENCHMARK(BM_ReadoutText)->Unit(benchmark::kMicrosecond);
 void BM_HoverStep101Months(benchmark::State& state)
 {
     const auto frame = FrameForMonths(101);
-    frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
     frame->show();
     QApplication::processEvents();
     TEventCounter paints(QEvent::Paint);
@@ -122,14 +136,15 @@ BENCHMARK(BM_HoverStep101Months)->Unit(benchmark::kMillisecond);
 void Export(benchmark::State& state, const char* name)
 {
     const auto frame = FrameForMonths(101);
-    frame->Redraw(QStringLiteral("2024.12"), MakeDate(1984, 5, 17), 101);
     const QTemporaryDir folder;
     const QString path = folder.filePath(QString::fromLatin1(name));
     for (auto _ : state) {
+        // As the menu's export: the output of what the frame shows.
+        const TChartOutput output = frame->Output();
         if (path.endsWith(QLatin1String(".pdf")))
-            frame->SavePrintedPage(path);
+            output.SavePrintedPage(path);
         else
-            frame->SaveChartImage(path, 2);
+            output.SaveImage(path, 2);
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }

@@ -66,8 +66,8 @@ void BM_RefreshTwentyFramesOf100Months(benchmark::State& state)
 {
     const auto window = ShownWindow();
     SetPersonsCount(*window, 20);
-    for (TOzmiraFrame* frame : window->Frames())
-        frame->findChild<QSpinBox*>(QStringLiteral("updown"))->setValue(100); // the spinner's top
+    for (std::size_t row = 0; row < window->Frames().size(); ++row) // the spinner's top
+        window->Frames().Frame(row)->findChild<QSpinBox*>(QStringLiteral("updown"))->setValue(kSpinnerMostMonths);
     QListWidgetItem* line = window->findChild<QListWidget*>(QStringLiteral("lstLines"))->item(0);
     for (auto _ : state)
         ToggleLineAndPaint(*window, line);

@@ -212,6 +212,33 @@
     </message>
 </context>
 <context>
+    <name>TChartOutput</name>
+    <message>
+        <source>无法保存文件 %1: %2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>the file could not be written</translation>
+    </message>
+    <message>
+        <source>查看日期:</source>
+        <translation>Dates shown: </translation>
+    </message>
+    <message>
+        <source>本软件由 %1 提供（%2），如有问题请写信至 %3</source>
+        <translation>This program is provided by %1 (%2). For questions, please write to %3</translation>
+    </message>
+    <message>
+        <source>缩放倍数须在 %1 与 %2 之间</source>
+        <translation>The scale must be between %1 and %2</translation>
+    </message>
+    <message>
+        <source>图片只能保存为 PNG 或 SVG 文件: %1</source>
+        <translation>Pictures can only be saved as PNG or SVG files: %1</translation>
+    </message>
+</context>
+<context>
     <name>TKeyValueEditor</name>
     <message>
         <source>姓名</source>
@@ -265,26 +292,6 @@
         <translation>Print</translation>
     </message>
     <message>
-        <source>查看日期:</source>
-        <translation>Dates shown: </translation>
-    </message>
-    <message>
-        <source>本软件由 %1 提供（%2），如有问题请写信至 %3</source>
-        <translation>This program is provided by %1 (%2). For questions, please write to %3</translation>
-    </message>
-    <message>
-        <source>无法保存文件 %1: %2</source>
-        <translation>Cannot save the file %1: %2</translation>
-    </message>
-    <message>
-        <source>写入失败</source>
-        <translation>the file could not be written</translation>
-    </message>
-    <message>
-        <source>图片只能保存为 PNG 或 SVG 文件: %1</source>
-        <translation>Pictures can only be saved as PNG or SVG files: %1</translation>
-    </message>
-    <message>
         <source>复制图表</source>
         <translation>Copy Chart</translation>
     </message>
@@ -323,10 +330,6 @@
     <message>
         <source>一个人的生物节律</source>
         <translation>A person&apos;s biorhythms</translation>
-    </message>
-    <message>
-        <source>缩放倍数须在 %1 与 %2 之间</source>
-        <translation>The scale must be between %1 and %2</translation>
     </message>
 </context>
 <context>

@@ -57,7 +57,16 @@ protected:
         SetErrorPresenter(m_previousPresenter);
     }
 
-    const TChartStack& Stack() const { return window->Frames(); }
+    TChartStack& Stack() const { return window->Frames(); }
+    // The frames the stack has made for rows at the moment: each is named
+    // after its row; the spare ones it keeps hidden have no name.
+    std::size_t FramesMade() const
+    {
+        std::size_t made = 0;
+        for (const TOzmiraFrame* frame : window->findChildren<TOzmiraFrame*>())
+            made += frame->objectName().startsWith(QLatin1String("OzmiraFrame"));
+        return made;
+    }
     QScrollArea* Area() const { return window->findChild<QScrollArea*>(QStringLiteral("scrollContainer")); }
     QScrollBar* Bar() const { return Area()->verticalScrollBar(); }
     void ScrollTo(int position)
@@ -92,19 +101,19 @@ TEST_F(ChartStackTest, OnlyTheRowsInViewHaveFrames)
 {
     window->ShowPersons(Persons(10000));
     ASSERT_EQ(Stack().size(), 10000u);
-    EXPECT_LE(Stack().FrameCount(), 8u);
+    EXPECT_LE(FramesMade(), 8u);
     EXPECT_EQ(Bar()->maximum(), 9999 * 174 + 202 - Area()->viewport()->height());
 
     ScrollTo(5000 * 174);
-    EXPECT_LE(Stack().FrameCount(), 8u);
+    EXPECT_LE(FramesMade(), 8u);
     EXPECT_EQ(Shown(0), nullptr);
     TOzmiraFrame* frame = Shown(5000);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->pos(), QPoint(2, 5000 * 174));
     EXPECT_EQ(frame->mapTo(Area()->viewport(), QPoint(0, 0)), QPoint(2, 0));
-    EXPECT_EQ(frame->PersonName(), "P5000");
-    EXPECT_EQ(frame->Birthday(), MakeDate(1950, 9, 17));
+    EXPECT_EQ(frame->State().name, "P5000");
+    EXPECT_EQ(frame->State().birthday, MakeDate(1950, 9, 17));
     EXPECT_EQ(frame->Chart().Series(0).Count(), 31u);
 
     // The lower frame lies over the upper one's last 28 pixels, whichever
@@ -148,7 +157,7 @@ TEST_F(ChartStackTest, TabGoesDownTheStack)
 TEST_F(ChartStackTest, EditsAndFocusSurviveScrollingFarAway)
 {
     window->ShowPersons(Persons(10000));
-    TOzmiraFrame* frame = Stack()[2];
+    TOzmiraFrame* frame = Stack().Frame(2);
     auto* picker = frame->findChild<QDateEdit*>(QStringLiteral("edtBirthday"));
     picker->setDate(QDate(1977, 7, 7)); // as the user's typing ends
     frame->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("改过的名字"));
@@ -161,7 +170,7 @@ TEST_F(ChartStackTest, EditsAndFocusSurviveScrollingFarAway)
     const std::vector<double> curve = frame->Chart().Series(3).ys;
 
     // The frame of row 1 holds the focus: it stays while it is out of view.
-    QPointer<QLineEdit> typing = Stack()[1]->findChild<QLineEdit*>(QStringLiteral("edtName"));
+    QPointer<QLineEdit> typing = Stack().Frame(1)->findChild<QLineEdit*>(QStringLiteral("edtName"));
     typing->setFocus();
     TypeInto(typing, QStringLiteral("Typing"));
     ScrollTo(Bar()->maximum());
@@ -170,15 +179,15 @@ TEST_F(ChartStackTest, EditsAndFocusSurviveScrollingFarAway)
     EXPECT_TRUE(typing->hasFocus());
     EXPECT_EQ(typing->text(), "Typing");
     EXPECT_EQ(Shown(2), nullptr);
-    EXPECT_LE(Stack().FrameCount(), 9u);
+    EXPECT_LE(FramesMade(), 9u);
 
     ScrollTo(0);
     TOzmiraFrame* again = Shown(2);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->PersonName(), "改过的名字");
-    EXPECT_EQ(again->Birthday(), MakeDate(1977, 7, 7));
-    EXPECT_EQ(again->Months(), 100);
-    EXPECT_EQ(again->RangeLast(), edited.rangeLast);
+    EXPECT_EQ(again->State().name, "改过的名字");
+    EXPECT_EQ(again->State().birthday, MakeDate(1977, 7, 7));
+    EXPECT_EQ(again->State().months, 100);
+    EXPECT_EQ(again->State().rangeLast, edited.rangeLast);
     EXPECT_EQ(again->Chart().Series(3).ys, curve);
     EXPECT_EQ(typing->parentWidget()->parentWidget(), Shown(1));
     EXPECT_TRUE(errors.isEmpty());
@@ -191,7 +200,7 @@ TEST_F(ChartStackTest, PrintsAFrameFarDownTheStack)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
-    Stack()[9000]->PrintChart(printer);
+    Stack().Frame(9000)->Output().Print(printer);
 
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
@@ -211,9 +220,9 @@ TEST_F(ChartStackTest, TheCountCutsALargeStackBack)
     EXPECT_EQ(Bar()->maximum(), std::max(0, 2 * 174 + 202 - Area()->viewport()->height()));
     EXPECT_EQ(Shown(9999), nullptr);
     for (std::size_t row = 0; row < 3; ++row)
-        EXPECT_EQ(Stack()[row]->PersonName(), QStringLiteral("P%1").arg(row));
+        EXPECT_EQ(Stack().Frame(row)->State().name, QStringLiteral("P%1").arg(row));
     TypePersons(QStringLiteral("4"));
-    EXPECT_EQ(Stack()[3]->Birthday(), MakeDate(2005, 6, 15)); // a default frame
+    EXPECT_EQ(Stack().Frame(3)->State().birthday, MakeDate(2005, 6, 15)); // a default frame
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -229,11 +238,11 @@ TEST_F(ChartStackTest, ARefreshErrorIsReportedOnce)
     lines->item(1)->setCheckState(Qt::Unchecked);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "'x' is not a valid integer value");
-    EXPECT_EQ(Stack().RowState(0).viewMonth, "x");
-    EXPECT_FALSE(Stack().RowState(0).active[1]);
-    EXPECT_EQ(Stack().RowState(1).viewMonth, "2025.06");
-    EXPECT_EQ(Shown(2500)->ViewMonth(), "2025.06");
-    EXPECT_TRUE(Shown(2500)->Chart().SeriesActive(1));
+    EXPECT_EQ(Stack().Frame(0)->State().viewMonth, "x");
+    EXPECT_FALSE(Stack().Frame(0)->State().active[1]);
+    EXPECT_EQ(Stack().Frame(1)->State().viewMonth, "2025.06");
+    EXPECT_EQ(Shown(2500)->State().viewMonth, "2025.06");
+    EXPECT_TRUE(Shown(2500)->Chart().Series(1).active);
 }
 
 // Taller than a widget may be: the contents follow the view.
@@ -247,9 +256,9 @@ TEST_F(ChartStackTest, AStackTallerThanAWidget)
         ASSERT_NE(frame, nullptr) << row;
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(frame->mapTo(Area()->viewport(), QPoint(0, 0)).y(), row * 174 - Bar()->value()) << row;
-        EXPECT_EQ(frame->PersonName(), QStringLiteral("P%1").arg(row));
+        EXPECT_EQ(frame->State().name, QStringLiteral("P%1").arg(row));
     }
-    EXPECT_EQ(Stack()[3]->pos(), QPoint(2, 3 * 174)); // back at the top, the contents start at row 0
+    EXPECT_EQ(Stack().Frame(3)->pos(), QPoint(2, 3 * 174)); // back at the top, the contents start at row 0
 }
 
 // Run by the next test in a process of its own with little address space.
@@ -275,7 +284,7 @@ TEST_F(ChartStackTest, OutOfMemoryChild)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "内存不足, 操作没有完成");
     ASSERT_EQ(Stack().size(), 2u);
-    EXPECT_EQ(Stack()[1]->PersonName(), "B");
+    EXPECT_EQ(Stack().Frame(1)->State().name, "B");
     TypePersons(QStringLiteral("3"));
     EXPECT_EQ(Stack().size(), 3u);
 }

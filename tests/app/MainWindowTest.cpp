@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,14 @@ protected:
     {
         m_previousPresenter = SetErrorPresenter([this](const QString&, const QString& message) { errors << message; });
         window = std::make_unique<TfmLifeCircle>();
+    }
+    // Every row's frame, made where a row has none.
+    std::vector<TOzmiraFrame*> AllFrames() const
+    {
+        std::vector<TOzmiraFrame*> frames;
+        for (std::size_t row = 0; row < window->Frames().size(); ++row)
+            frames.push_back(window->Frames().Frame(row));
+        return frames;
     }
     ~MainWindowTest() override
     {
@@ -115,14 +124,14 @@ private:
 TEST_F(MainWindowTest, StartState)
 {
     ShowAndActivate();
-    const auto& frames = window->Frames();
+    TChartStack& frames = window->Frames();
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0]->objectName(), "OzmiraFrame0");
-    EXPECT_EQ(frames[0]->pos(), QPoint(2, 0));
-    EXPECT_EQ(frames[1]->objectName(), "OzmiraFrame1");
-    EXPECT_EQ(frames[1]->pos(), QPoint(2, 174));
-    EXPECT_EQ(frames[1]->ViewMonth(), "2025.06");
-    EXPECT_EQ(frames[1]->Chart().Series(3).Count(), 31u); // June and July 1st
+    EXPECT_EQ(frames.Frame(0)->objectName(), "OzmiraFrame0");
+    EXPECT_EQ(frames.Frame(0)->pos(), QPoint(2, 0));
+    EXPECT_EQ(frames.Frame(1)->objectName(), "OzmiraFrame1");
+    EXPECT_EQ(frames.Frame(1)->pos(), QPoint(2, 174));
+    EXPECT_EQ(frames.Frame(1)->State().viewMonth, "2025.06");
+    EXPECT_EQ(frames.Frame(1)->Chart().Series(3).Count(), 31u); // June and July 1st
 
     QComboBox* months = ViewMonth();
     ASSERT_EQ(months->count(), 1801);
@@ -147,7 +156,7 @@ TEST_F(MainWindowTest, ChartsAppearEvenWithoutActivation)
     EXPECT_TRUE(window->Frames().empty()); // nothing before the window shows
     window->show();
     ASSERT_EQ(window->Frames().size(), 2u);
-    EXPECT_TRUE(window->Frames()[0]->isVisible());
+    EXPECT_TRUE(window->Frames().Frame(0)->isVisible());
 }
 
 TEST_F(MainWindowTest, PersonsCount)
@@ -156,15 +165,15 @@ TEST_F(MainWindowTest, PersonsCount)
     TypePersons(QStringLiteral("25"));
     EXPECT_EQ(window->Frames().size(), 20u);
     EXPECT_EQ(Persons()->currentText(), "25");
-    EXPECT_EQ(window->Frames().back()->pos(), QPoint(2, 19 * 174));
+    EXPECT_EQ(window->Frames().Frame(19)->pos(), QPoint(2, 19 * 174));
 
     // Not a number: nothing changes, nothing is redrawn.
-    window->Frames()[0]->Chart().ClearSeries(0);
+    window->Frames().Frame(0)->Chart().Show(TChartPicture()); // a redraw would show curves again
     for (const QString& text : {QStringLiteral("abc"), QString(), QStringLiteral("x1"), QStringLiteral(" 3")}) {
         TypePersons(text);
         EXPECT_EQ(window->Frames().size(), 20u) << text.toStdString();
     }
-    EXPECT_EQ(window->Frames()[0]->Chart().Series(0).Count(), 0u);
+    EXPECT_EQ(window->Frames().Frame(0)->Chart().Series(0).Count(), 0u);
 
     TypePersons(QStringLiteral("0"));
     EXPECT_TRUE(window->Frames().empty());
@@ -178,36 +187,36 @@ TEST_F(MainWindowTest, ShrinkingAndGrowingKeepsTheFirstPersons)
     ShowAndActivate();
     TypePersons(QStringLiteral("4"));
     ASSERT_EQ(window->Frames().size(), 4u);
-    TOzmiraFrame* first = window->Frames()[0];
-    TOzmiraFrame* second = window->Frames()[1];
-    first->SetBirthday(MakeDate(1970, 3, 4));
+    TOzmiraFrame* first = window->Frames().Frame(0);
+    TOzmiraFrame* second = window->Frames().Frame(1);
+    first->findChild<QDateEdit*>(QStringLiteral("edtBirthday"))->setDate(QDate(1970, 3, 4));
     second->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("李四"));
-    QPointer<TOzmiraFrame> third = window->Frames()[2];
+    QPointer<TOzmiraFrame> third = window->Frames().Frame(2);
 
     TypePersons(QStringLiteral("2"));
     EXPECT_EQ(window->Frames().size(), 2u);
     EXPECT_TRUE(third.isNull()); // freed
     TypePersons(QStringLiteral("4"));
     ASSERT_EQ(window->Frames().size(), 4u);
-    EXPECT_EQ(window->Frames()[0], first);
-    EXPECT_EQ(first->Birthday(), MakeDate(1970, 3, 4));
-    EXPECT_EQ(second->PersonName(), "李四");
-    EXPECT_EQ(window->Frames()[2]->objectName(), "OzmiraFrame2");
-    EXPECT_EQ(window->Frames()[3]->objectName(), "OzmiraFrame3");
-    EXPECT_EQ(window->Frames()[3]->Birthday(), MakeDate(2005, 6, 15)); // a default frame
+    EXPECT_EQ(window->Frames().Frame(0), first);
+    EXPECT_EQ(first->State().birthday, MakeDate(1970, 3, 4));
+    EXPECT_EQ(second->State().name, "李四");
+    EXPECT_EQ(window->Frames().Frame(2)->objectName(), "OzmiraFrame2");
+    EXPECT_EQ(window->Frames().Frame(3)->objectName(), "OzmiraFrame3");
+    EXPECT_EQ(window->Frames().Frame(3)->State().birthday, MakeDate(2005, 6, 15)); // a default frame
 }
 
 TEST_F(MainWindowTest, ShowPersonsKeepsTheValidEntries)
 {
     ShowAndActivate();
     window->ShowPersons(QStringLiteral("A=1980.01.01\r\nB=abc\r\nC=1990.13.01\r\nD=2000.02.29\r\n"));
-    const auto& frames = window->Frames();
+    TChartStack& frames = window->Frames();
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0]->PersonName(), "A");
-    EXPECT_EQ(frames[0]->Birthday(), MakeDate(1980, 1, 1));
-    EXPECT_EQ(frames[1]->PersonName(), "D");
-    EXPECT_EQ(frames[1]->pos(), QPoint(2, 174));
-    EXPECT_EQ(frames[1]->objectName(), "OzmiraFrame1");
+    EXPECT_EQ(frames.Frame(0)->State().name, "A");
+    EXPECT_EQ(frames.Frame(0)->State().birthday, MakeDate(1980, 1, 1));
+    EXPECT_EQ(frames.Frame(1)->State().name, "D");
+    EXPECT_EQ(frames.Frame(1)->pos(), QPoint(2, 174));
+    EXPECT_EQ(frames.Frame(1)->objectName(), "OzmiraFrame1");
     EXPECT_EQ(Persons()->currentText(), "2");
 
     window->ShowPersons(QStringLiteral("no entry\nX="));
@@ -222,8 +231,8 @@ TEST_F(MainWindowTest, ManyPersonsUntilTheNextActivation)
         text += QStringLiteral("P%1=1980.01.%2\r\n").arg(i).arg(i + 1);
     window->ShowPersons(text);
     ASSERT_EQ(window->Frames().size(), 25u);
-    EXPECT_EQ(window->Frames()[24]->pos(), QPoint(2, 4176));
-    EXPECT_EQ(window->Frames()[24]->PersonName(), "P24");
+    EXPECT_EQ(window->Frames().Frame(24)->pos(), QPoint(2, 4176));
+    EXPECT_EQ(window->Frames().Frame(24)->State().name, "P24");
     ComeBackFromOwnWindow(
         std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
     EXPECT_EQ(window->Frames().size(), 25u); // an error box closing: kept
@@ -231,7 +240,7 @@ TEST_F(MainWindowTest, ManyPersonsUntilTheNextActivation)
     EXPECT_EQ(window->Frames().size(), 25u); // the print dialog closing: kept
     Activate(); // another program and back
     ASSERT_EQ(window->Frames().size(), 2u); // cut back to the count shown
-    EXPECT_EQ(window->Frames()[1]->PersonName(), "P1");
+    EXPECT_EQ(window->Frames().Frame(1)->State().name, "P1");
     window->ShowPersons(text);
     ComeBackFromPersonList();
     EXPECT_EQ(window->Frames().size(), 2u);
@@ -244,16 +253,16 @@ TEST_F(MainWindowTest, UnmarkingALineReachesEveryFrameAndLaterOnes)
     const QRect emotional = lines->visualItemRect(lines->item(1));
     QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, QPoint(emotional.left() + 7, emotional.center().y()));
     ASSERT_EQ(lines->item(1)->checkState(), Qt::Unchecked);
-    for (TOzmiraFrame* frame : window->Frames()) {
-        EXPECT_FALSE(frame->Chart().SeriesActive(1));
-        EXPECT_TRUE(frame->Chart().SeriesActive(0));
+    for (TOzmiraFrame* frame : AllFrames()) {
+        EXPECT_FALSE(frame->Chart().Series(1).active);
+        EXPECT_TRUE(frame->Chart().Series(0).active);
     }
     TypePersons(QStringLiteral("3"));
-    EXPECT_FALSE(window->Frames()[2]->Chart().SeriesActive(1));
+    EXPECT_FALSE(window->Frames().Frame(2)->Chart().Series(1).active);
 
     for (int j : {0, 2, 3})
         lines->item(j)->setCheckState(Qt::Unchecked); // as the user's clicks do
-    for (TOzmiraFrame* frame : window->Frames())
+    for (TOzmiraFrame* frame : AllFrames())
         EXPECT_FALSE(frame->isVisible());
 }
 
@@ -263,20 +272,20 @@ TEST_F(MainWindowTest, TypedViewMonth)
     QLineEdit* edit = ViewMonth()->lineEdit();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("2025.1")); // no such item yet: nothing happens
-    for (TOzmiraFrame* frame : window->Frames())
-        EXPECT_EQ(frame->ViewMonth(), "2025.06");
+    for (TOzmiraFrame* frame : AllFrames())
+        EXPECT_EQ(frame->State().viewMonth, "2025.06");
     QTest::keyClicks(edit, QStringLiteral("3")); // 2025.13 matches no item either
-    EXPECT_EQ(window->Frames()[0]->ViewMonth(), "2025.06");
+    EXPECT_EQ(window->Frames().Frame(0)->State().viewMonth, "2025.06");
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, QStringLiteral("1")); // 2025.11 is an item
-    for (TOzmiraFrame* frame : window->Frames())
-        EXPECT_EQ(frame->ViewMonth(), "2025.11");
+    for (TOzmiraFrame* frame : AllFrames())
+        EXPECT_EQ(frame->State().viewMonth, "2025.11");
     EXPECT_EQ(ViewMonth()->currentIndex(), 485);
     EXPECT_TRUE(errors.isEmpty());
 
     ViewMonth()->setCurrentIndex(0);
     ViewMonth()->activated(0); // picked from the list
-    EXPECT_EQ(window->Frames()[1]->ViewMonth(), "1985.06");
+    EXPECT_EQ(window->Frames().Frame(1)->State().viewMonth, "1985.06");
 }
 
 TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
@@ -405,7 +414,7 @@ TEST_F(MainWindowTest, TypedCountIsOneChange)
     months->selectAll();
     QTest::keyClicks(months, QStringLiteral("2025.07"));
     QTest::keyClick(months, Qt::Key_Return);
-    EXPECT_EQ(window->Frames()[0]->ViewMonth(), "2025.07");
+    EXPECT_EQ(window->Frames().Frame(0)->State().viewMonth, "2025.07");
     errors.clear();
     window->ShowPersons(QStringLiteral("A=1980.01.01\r\nB=1980.01.01\r\nC=1980.01.01\r\nD=1980.01.01\r\n"));
     Persons()->setCurrentIndex(2);
@@ -429,9 +438,9 @@ TEST_F(MainWindowTest, PersonButtonShowsThePersonsChosen)
     QTest::mouseClick(Child<QToolButton>("btnPerson"), Qt::LeftButton);
     EXPECT_TRUE(driven);
     ASSERT_EQ(window->Frames().size(), 2u);
-    EXPECT_EQ(window->Frames()[0]->PersonName(), "张三");
-    EXPECT_EQ(window->Frames()[1]->PersonName(), "王五");
-    EXPECT_EQ(window->Frames()[1]->Birthday(), MakeDate(1975, 11, 20));
+    EXPECT_EQ(window->Frames().Frame(0)->State().name, "张三");
+    EXPECT_EQ(window->Frames().Frame(1)->State().name, "王五");
+    EXPECT_EQ(window->Frames().Frame(1)->State().birthday, MakeDate(1975, 11, 20));
     EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TfmPersonList*>(top), nullptr); // freed
@@ -454,19 +463,19 @@ TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
     window->SetCommandLineFile(file);
     ShowAndActivate();
     ASSERT_EQ(window->Frames().size(), 2u);
-    EXPECT_EQ(window->Frames()[1]->PersonName(), "C");
+    EXPECT_EQ(window->Frames().Frame(1)->State().name, "C");
     TypePersons(QStringLiteral("4")); // the count makes four frames...
     EXPECT_EQ(window->Frames().size(), 4u);
     ComeBackFromPersonList(); // ...and the next activation shows the file again
     ASSERT_EQ(window->Frames().size(), 2u);
-    EXPECT_EQ(window->Frames()[0]->PersonName(), "A");
+    EXPECT_EQ(window->Frames().Frame(0)->State().name, "A");
     SavePersonFile({QStringLiteral("D=1990.02.03")}, file);
     ComeBackFromOwnWindow(
         std::make_unique<QMessageBox>(QMessageBox::Critical, "t", "m", QMessageBox::Ok, window.get()));
-    EXPECT_EQ(window->Frames()[0]->PersonName(), "A"); // not read again for our own box
+    EXPECT_EQ(window->Frames().Frame(0)->State().name, "A"); // not read again for our own box
     Activate(); // another program and back: read again
     ASSERT_EQ(window->Frames().size(), 1u);
-    EXPECT_EQ(window->Frames()[0]->PersonName(), "D");
+    EXPECT_EQ(window->Frames().Frame(0)->State().name, "D");
 
     QFile plain(file);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -511,7 +520,7 @@ TEST_F(MainWindowTest, PersonButtonShowsTheChoiceWhenTheActivationFails)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Cannot open file")) << errors[0].toStdString();
     ASSERT_EQ(window->Frames().size(), 1u);
-    EXPECT_EQ(window->Frames()[0]->PersonName(), "张三");
+    EXPECT_EQ(window->Frames().Frame(0)->State().name, "张三");
 }
 
 // A picture for reviewers and for the README.

@@ -93,10 +93,10 @@ public:
 
     void OnFrame()
     {
-        const auto& frames = m_window.Frames();
+        TChartStack& frames = m_window.Frames();
         if (frames.empty())
             return;
-        TOzmiraFrame* frame = frames[Pick(static_cast<int>(frames.size()))];
+        TOzmiraFrame* frame = frames.Frame(static_cast<std::size_t>(Pick(static_cast<int>(frames.size()))));
         switch (Pick(5)) {
         case 0: {
             static const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};

@@ -155,7 +155,7 @@ TEST_F(TranslatedWindowTest, MainWindowAndFrameTexts)
     EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("lblName"))->text(), Expected("姓名:", "Name: "));
     EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("Label1"))->text(), Expected("月数:", "Months:"));
     EXPECT_EQ(frame->Chart().Series(3).title, Expected("综合", "Composite"));
-    const QString readout = frame->Chart().Readout(*ParseDate("2024.9.25"));
+    const QString readout = frame->Chart().Picture().Readout(*ParseDate("2024.9.25"));
     EXPECT_TRUE(readout.startsWith(Expected("2024.09.25 星期三", "2024.09.25 Wednesday"))) << readout.toStdString();
     EXPECT_TRUE(readout.contains(Expected("\n农历甲辰年八月廿三\n", "\nLunar 甲辰年八月廿三\n")))
         << readout.toStdString();
@@ -278,14 +278,13 @@ TEST_F(TranslatedWindowTest, PrintedPage)
 {
     TOzmiraFrame* frame = FirstFrame();
     ASSERT_NE(frame, nullptr);
-    TFrameState state = frame->State();
-    state.name = QStringLiteral("Ann");
-    frame->Restore(state);
-    frame->SetBirthday(*ParseDate("1985.6.15"));
-    frame->SetViewMonth(QStringLiteral("2005.12"));
+    frame->Show(TFrameState::ForPerson(QStringLiteral("Ann"), *ParseDate("1985.6.15"), QStringLiteral("2005.12")));
+    // Output drawn without a frame (the command line's export) lays the
+    // chart out as the frame on screen does, in either language.
+    EXPECT_EQ(frame->Surface(), FrameChartSurface());
     const QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
-    frame->SavePrintedPage(pdf);
+    frame->Output().SavePrintedPage(pdf);
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(Expected("姓名:Ann生日:1985.06.15查看日期:2005.12.01~2005.12.31",
                                        "Name:AnnBirthday:1985.06.15Datesshown:2005.12.01~2005.12.31")))

@@ -2,6 +2,7 @@
 #include "FileConditions.h"
 #include "FixedClock.h"
 #include "PdfText.h"
+#include "PersonFrame.h"
 #include "core/OzmiraError.h"
 #include "frame/ChartWidget.h"
 #include "frame/DayReadout.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -36,8 +38,7 @@ const QColor kDoubleCritical(160, 0, 0);
 
 std::unique_ptr<TOzmiraFrame> Person(const QString& name, TDateTime birthday, const char* viewMonth)
 {
-    return std::unique_ptr<TOzmiraFrame>(
-        TOzmiraFrame::CreateForPerson(nullptr, name, birthday, QString::fromUtf8(viewMonth)));
+    return PersonFrame(name, birthday, QString::fromUtf8(viewMonth));
 }
 
 int PixelsOf(const QImage& image, const QColor& colour)
@@ -49,9 +50,9 @@ int PixelsOf(const QImage& image, const QColor& colour)
     return count;
 }
 
-QImage Rendered(const TChartWidget& chart, TChartWidget::TMarks marks)
+QImage Rendered(const TChartPicture& chart, TChartPicture::TMarks marks)
 {
-    QImage image(chart.size(), QImage::Format_RGB32);
+    QImage image(chart.Surface().size, QImage::Format_RGB32);
     QPainter painter(&image);
     chart.Render(painter, QRectF(image.rect()), 1.0, marks);
     return image;
@@ -79,15 +80,15 @@ TEST(DayReadout, TellsTheDayOfTheWorkedExample)
 TEST(ChartMarks, TodayLineOnlyWhileTheRangeHoldsTodayAndNeverOnPaper)
 {
     const auto frame = Person(QStringLiteral("X"), MakeDate(1985, 6, 15), "2025.06");
-    const TChartWidget& chart = frame->Chart();
+    const TChartPicture& chart = frame->Chart().Picture();
     {
         const TFixedClock clock({2025, 6, 15, 10, 0, 0, 0});
-        EXPECT_GT(PixelsOf(Rendered(chart, TChartWidget::TMarks::Screen), kToday), 50);
-        EXPECT_EQ(PixelsOf(Rendered(chart, TChartWidget::TMarks::None), kToday), 0);
+        EXPECT_GT(PixelsOf(Rendered(chart, TChartPicture::TMarks::Screen), kToday), 50);
+        EXPECT_EQ(PixelsOf(Rendered(chart, TChartPicture::TMarks::None), kToday), 0);
     }
     for (const TLocalTime& outside : {TLocalTime{2025, 7, 1, 0, 0, 0, 0}, TLocalTime{2025, 5, 31, 23, 0, 0, 0}}) {
         const TFixedClock clock(outside);
-        EXPECT_EQ(PixelsOf(Rendered(chart, TChartWidget::TMarks::Screen), kToday), 0) << outside.month;
+        EXPECT_EQ(PixelsOf(Rendered(chart, TChartPicture::TMarks::Screen), kToday), 0) << outside.month;
     }
 }
 
@@ -95,15 +96,17 @@ TEST(ChartMarks, DoubleCriticalDaysOnScreenOnly)
 {
     // 2000.01.01 is critical for all three cycles of a person born that day.
     const auto frame = Person(QStringLiteral("X"), MakeDate(2000, 1, 1), "2000.01");
-    EXPECT_GT(PixelsOf(Rendered(frame->Chart(), TChartWidget::TMarks::Screen), kDoubleCritical), 10);
-    EXPECT_EQ(PixelsOf(Rendered(frame->Chart(), TChartWidget::TMarks::None), kDoubleCritical), 0);
+    EXPECT_GT(PixelsOf(Rendered(frame->Chart().Picture(), TChartPicture::TMarks::Screen), kDoubleCritical), 10);
+    EXPECT_EQ(PixelsOf(Rendered(frame->Chart().Picture(), TChartPicture::TMarks::None), kDoubleCritical), 0);
 }
 
 TEST(DayReadoutOnHover, FollowsThePointerWithoutRepaintingTheChart)
 {
     const TFixedClock clock({2025, 6, 15, 10, 0, 0, 0});
     const auto frame = Person(QStringLiteral("X"), MakeDate(1985, 6, 15), "2025.06");
-    frame->Redraw(frame->ViewMonth(), frame->Birthday(), 101);
+    auto* months = frame->findChild<QSpinBox*>(QStringLiteral("updown"));
+    months->setValue(100);
+    QTest::keyClick(months, Qt::Key_Up); // 101 months
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     QApplication::processEvents();
@@ -158,11 +161,11 @@ protected:
 
 TEST_F(ChartExportTest, EachFormatReadsBack)
 {
-    frame->SaveChartImage(Path("chart.png"), 2);
+    frame->Output().SaveImage(Path("chart.png"), 2);
     const QImage png(Path("chart.png"));
     EXPECT_EQ(png.size(), frame->Chart().size() * 2);
 
-    frame->SaveChartImage(Path("chart.svg"), 1.5);
+    frame->Output().SaveImage(Path("chart.svg"), 1.5);
     QFile svgFile(Path("chart.svg"));
     ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
     QXmlStreamReader svg(&svgFile);
@@ -173,11 +176,11 @@ TEST_F(ChartExportTest, EachFormatReadsBack)
     EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
     EXPECT_TRUE(root);
 
-    frame->SavePrintedPage(Path("page.pdf"));
+    frame->Output().SavePrintedPage(Path("page.pdf"));
     EXPECT_TRUE(
         PdfText(Path("page.pdf")).contains(QStringLiteral("姓名:张三生日:1985.06.15查看日期:2005.12.01~2005.12.31")));
 
-    frame->SaveValues(Path("values.csv"));
+    frame->Output().SaveValues(Path("values.csv"));
     QFile csv(Path("values.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().toStdString(),
@@ -193,11 +196,11 @@ TEST_F(ChartExportTest, AFailedExportLeavesTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    TOzmiraFrame::SetPrintComposeFault([] { throw TOzmiraError("fault while composing"); });
-    EXPECT_THROW(frame->SavePrintedPage(Path("page.pdf")), TOzmiraError);
-    TOzmiraFrame::SetPrintComposeFault({});
-    EXPECT_THROW(frame->SaveChartImage(Path("chart.gif"), 2), TOzmiraError);
-    EXPECT_THROW(frame->SaveChartImage(Path("missing/chart.png"), 2), TOzmiraError);
+    TChartOutput::SetPrintComposeFault([] { throw TOzmiraError("fault while composing"); });
+    EXPECT_THROW(frame->Output().SavePrintedPage(Path("page.pdf")), TOzmiraError);
+    TChartOutput::SetPrintComposeFault({});
+    EXPECT_THROW(frame->Output().SaveImage(Path("chart.gif"), 2), TOzmiraError);
+    EXPECT_THROW(frame->Output().SaveImage(Path("missing/chart.png"), 2), TOzmiraError);
     for (const char* name : {"page.pdf", "chart.gif"}) {
         QFile old(Path(name));
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -212,10 +215,10 @@ TEST_F(ChartExportTest, AFailedExportLeavesTheOldFile)
 TEST_F(ChartExportTest, EveryFormatFollowsTheSameRules)
 {
     const std::pair<const char*, std::function<void(const QString&)>> formats[] = {
-        {"png", [&](const QString& path) { frame->SaveChartImage(path, 2); }},
-        {"svg", [&](const QString& path) { frame->SaveChartImage(path, 2); }},
-        {"pdf", [&](const QString& path) { frame->SavePrintedPage(path); }},
-        {"csv", [&](const QString& path) { frame->SaveValues(path); }},
+        {"png", [&](const QString& path) { frame->Output().SaveImage(path, 2); }},
+        {"svg", [&](const QString& path) { frame->Output().SaveImage(path, 2); }},
+        {"pdf", [&](const QString& path) { frame->Output().SavePrintedPage(path); }},
+        {"csv", [&](const QString& path) { frame->Output().SaveValues(path); }},
     };
     const auto read = [](const QString& path) {
         QFile file(path);

@@ -1,4 +1,5 @@
 #include "FixedClock.h"
+#include "PersonFrame.h"
 #include "common/ErrorReport.h"
 #include "core/Biorhythm.h"
 #include "core/OzmiraError.h"
@@ -34,8 +35,7 @@ protected:
 
     static std::unique_ptr<TOzmiraFrame> Person(const char* name, TDateTime birthday, const char* viewMonth)
     {
-        return std::unique_ptr<TOzmiraFrame>(
-            TOzmiraFrame::CreateForPerson(nullptr, QString::fromUtf8(name), birthday, QString::fromUtf8(viewMonth)));
+        return PersonFrame(QString::fromUtf8(name), birthday, QString::fromUtf8(viewMonth));
     }
 
     static QSpinBox* Spinner(TOzmiraFrame& frame) { return frame.findChild<QSpinBox*>(QStringLiteral("updown")); }
@@ -51,12 +51,12 @@ private:
 TEST_F(OzmiraFrameTest, CreateGivesTheDefaultsAndNoCurves)
 {
     TOzmiraFrame frame;
-    EXPECT_EQ(frame.Birthday(), MakeDate(2005, 6, 15));
-    EXPECT_EQ(frame.Months(), 1);
-    EXPECT_TRUE(frame.ViewMonth().isEmpty());
-    EXPECT_TRUE(frame.PersonName().isEmpty());
-    EXPECT_EQ(frame.RangeStart(), 0);
-    EXPECT_EQ(frame.RangeLast(), 0);
+    EXPECT_EQ(frame.State().birthday, MakeDate(2005, 6, 15));
+    EXPECT_EQ(frame.State().months, 1);
+    EXPECT_TRUE(frame.State().viewMonth.isEmpty());
+    EXPECT_TRUE(frame.State().name.isEmpty());
+    EXPECT_EQ(frame.State().rangeStart, 0);
+    EXPECT_EQ(frame.State().rangeLast, 0);
     for (int i = 0; i < kCurveCount; ++i)
         EXPECT_EQ(frame.Chart().Series(i).Count(), 0u);
     const auto* picker = frame.findChild<QDateEdit*>(QStringLiteral("edtBirthday"));
@@ -68,10 +68,10 @@ TEST_F(OzmiraFrameTest, CreateGivesTheDefaultsAndNoCurves)
 TEST_F(OzmiraFrameTest, WorkedExampleReadsBackFromTheChart)
 {
     const auto frame = Person("X", MakeDate(2000, 1, 1), "2000.01");
-    EXPECT_EQ(frame->RangeStart(), MakeDate(2000, 1, 1));
-    EXPECT_EQ(frame->RangeLast(), MakeDate(2000, 1, 31));
-    EXPECT_EQ(frame->PersonName(), "X");
-    const TChartWidget& chart = frame->Chart();
+    EXPECT_EQ(frame->State().rangeStart, MakeDate(2000, 1, 1));
+    EXPECT_EQ(frame->State().rangeLast, MakeDate(2000, 1, 31));
+    EXPECT_EQ(frame->State().name, "X");
+    const TChartPicture& chart = frame->Chart().Picture();
     for (int s = 0; s < kCurveCount; ++s)
         ASSERT_EQ(chart.Series(s).Count(), 32u);
     EXPECT_EQ(chart.Label(chart.Series(0).labels[7]), "8");
@@ -91,7 +91,7 @@ TEST_F(OzmiraFrameTest, SpinnerPushedPastItsLimits)
 
     QTest::keyClick(spinner, Qt::Key_Up);
     EXPECT_EQ(spinner->value(), 100);
-    EXPECT_EQ(frame->RangeLast(), AddMonths(MakeDate(2024, 1, 1), 101) - 1);
+    EXPECT_EQ(frame->State().rangeLast, AddMonths(MakeDate(2024, 1, 1), 101) - 1);
     EXPECT_EQ(frame->Chart().Series(0).Count(),
               static_cast<std::size_t>(AddMonths(MakeDate(2024, 1, 1), 101) - MakeDate(2024, 1, 1) + 1));
 
@@ -99,45 +99,45 @@ TEST_F(OzmiraFrameTest, SpinnerPushedPastItsLimits)
     QTest::keyClick(spinner, Qt::Key_Down); // to 0: one point a series
     EXPECT_EQ(spinner->value(), 0);
     EXPECT_EQ(frame->Chart().Series(2).Count(), 1u);
-    EXPECT_EQ(frame->RangeLast(), MakeDate(2023, 12, 31));
+    EXPECT_EQ(frame->State().rangeLast, MakeDate(2023, 12, 31));
 
     QTest::keyClick(spinner, Qt::Key_Down); // -1: everything empty
     EXPECT_EQ(spinner->value(), 0);
     for (int s = 0; s < kCurveCount; ++s)
         EXPECT_EQ(frame->Chart().Series(s).Count(), 0u);
-    EXPECT_EQ(frame->RangeLast(), MakeDate(2023, 11, 30));
+    EXPECT_EQ(frame->State().rangeLast, MakeDate(2023, 11, 30));
 
-    frame->SetViewMonth(QStringLiteral("2024.01")); // the spinner's own position again
+    RefreshFrame(*frame, QStringLiteral("2024.01")); // the spinner's own position again
     EXPECT_EQ(frame->Chart().Series(0).Count(), 1u);
 
     // A page step stops at the limit, and goes one past only from it.
     spinner->setValue(95);
     QTest::keyClick(spinner, Qt::Key_PageUp);
     EXPECT_EQ(spinner->value(), 100);
-    EXPECT_EQ(frame->RangeLast(), AddMonths(MakeDate(2024, 1, 1), 100) - 1);
+    EXPECT_EQ(frame->State().rangeLast, AddMonths(MakeDate(2024, 1, 1), 100) - 1);
     QTest::keyClick(spinner, Qt::Key_PageUp);
-    EXPECT_EQ(frame->RangeLast(), AddMonths(MakeDate(2024, 1, 1), 101) - 1);
+    EXPECT_EQ(frame->State().rangeLast, AddMonths(MakeDate(2024, 1, 1), 101) - 1);
     spinner->setValue(5);
     QTest::keyClick(spinner, Qt::Key_PageDown);
-    EXPECT_EQ(frame->RangeLast(), MakeDate(2023, 12, 31)); // 0 months
+    EXPECT_EQ(frame->State().rangeLast, MakeDate(2023, 12, 31)); // 0 months
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(OzmiraFrameTest, MalformedViewMonthChangesNothing)
 {
     const auto frame = Person("X", MakeDate(2000, 1, 1), "2000.01");
-    const TChartWidget& chart = frame->Chart();
+    const TChartPicture& chart = frame->Chart().Picture();
     const std::vector<double> before = chart.Series(3).ys;
 
     try {
-        frame->SetViewMonth(QStringLiteral("20x0.02"));
+        RefreshFrame(*frame, QStringLiteral("20x0.02"));
         ADD_FAILURE() << "no exception";
     } catch (const TOzmiraError& error) {
         EXPECT_STREQ(error.what(), "'20x0' is not a valid integer value");
     }
-    EXPECT_EQ(frame->ViewMonth(), "20x0.02"); // kept, so later triggers fail alike
+    EXPECT_EQ(frame->State().viewMonth, "20x0.02"); // kept, so later triggers fail alike
     EXPECT_EQ(chart.Series(3).ys, before);
-    EXPECT_EQ(frame->RangeStart(), MakeDate(2000, 1, 1));
+    EXPECT_EQ(frame->State().rangeStart, MakeDate(2000, 1, 1));
 
     // A user's trigger reports through the application's error report.
     QTest::keyClick(Spinner(*frame), Qt::Key_Up);
@@ -151,14 +151,11 @@ TEST_F(OzmiraFrameTest, VisibilityFollowsTheActiveFlags)
 {
     const auto frame = Person("X", MakeDate(2000, 1, 1), "2000.01");
     EXPECT_TRUE(frame->isVisible());
-    for (int s = 0; s < kCurveCount; ++s)
-        frame->Chart().SetSeriesActive(s, false);
-    EXPECT_TRUE(frame->isVisible()); // only the next redraw hides it
-    frame->SetViewMonth(QStringLiteral("2000.02"));
+    const QByteArray month = QByteArrayLiteral("2000.02");
+    frame->Refresh({false, false, false, false}, QStringLiteral("2000.02"), std::string_view(month));
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(frame->Chart().Series(0).Count(), 30u); // computed all the same
-    frame->Chart().SetSeriesActive(2, true);
-    frame->SetViewMonth(QStringLiteral("2000.02"));
+    frame->Refresh({false, false, true, false}, QStringLiteral("2000.02"), std::string_view(month));
     EXPECT_TRUE(frame->isVisible());
 }
 
@@ -169,7 +166,7 @@ TEST_F(OzmiraFrameTest, BirthdayPickedByTheUserRedraws)
     picker->setFocus();
     picker->setSelectedSection(QDateTimeEdit::YearSection);
     QTest::keyClick(picker, Qt::Key_Up); // 2001.01.01: after the range, all flat
-    EXPECT_EQ(frame->Birthday(), MakeDate(2001, 1, 1));
+    EXPECT_EQ(frame->State().birthday, MakeDate(2001, 1, 1));
     for (double y : frame->Chart().Series(3).ys)
         EXPECT_EQ(y, 0.0);
 }
@@ -177,9 +174,9 @@ TEST_F(OzmiraFrameTest, BirthdayPickedByTheUserRedraws)
 TEST_F(OzmiraFrameTest, EditingTheNameDoesNotRedraw)
 {
     const auto frame = Person("X", MakeDate(2000, 1, 1), "2000.01");
-    frame->Chart().ClearSeries(0);
+    frame->Chart().Show(TChartPicture()); // a redraw would show curves again
     QTest::keyClicks(frame->findChild<QLineEdit*>(QStringLiteral("edtName")), "Y");
-    EXPECT_EQ(frame->PersonName(), "XY");
+    EXPECT_EQ(frame->State().name, "XY");
     EXPECT_EQ(frame->Chart().Series(0).Count(), 0u);
 }
 
@@ -217,7 +214,7 @@ TEST_F(OzmiraFrameTest, WheelChangesOnlyTheFocusedControl)
     EXPECT_EQ(spinner->value(), 1);
     auto* picker = frame->findChild<QDateEdit*>(QStringLiteral("edtBirthday"));
     EXPECT_FALSE(wheelUp(picker));
-    EXPECT_EQ(frame->Birthday(), MakeDate(2000, 1, 1));
+    EXPECT_EQ(frame->State().birthday, MakeDate(2000, 1, 1));
 
     spinner->setFocus();
     wheelUp(spinner);

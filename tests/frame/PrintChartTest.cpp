@@ -1,5 +1,6 @@
 #include "FixedClock.h"
 #include "PdfText.h"
+#include "PersonFrame.h"
 #include "core/OzmiraError.h"
 #include "frame/OzmiraFrameU.h"
 
@@ -25,14 +26,13 @@ protected:
         printer.setOutputFileName(PdfPath());
         printer.setPageOrientation(QPageLayout::Portrait);
     }
-    ~PrintChartTest() override { TOzmiraFrame::SetPrintComposeFault({}); }
+    ~PrintChartTest() override { TChartOutput::SetPrintComposeFault({}); }
 
     QString PdfPath() const { return m_folder.filePath(QStringLiteral("page.pdf")); }
 
     static std::unique_ptr<TOzmiraFrame> Person(const QString& name, TDateTime birthday, const char* viewMonth)
     {
-        return std::unique_ptr<TOzmiraFrame>(
-            TOzmiraFrame::CreateForPerson(nullptr, name, birthday, QString::fromUtf8(viewMonth)));
+        return PersonFrame(name, birthday, QString::fromUtf8(viewMonth));
     }
 
     QPrinter printer{QPrinter::HighResolution};
@@ -45,13 +45,13 @@ private:
 TEST_F(PrintChartTest, PageOfTheWorkedExample)
 {
     const auto frame = Person(QStringLiteral("X"), MakeDate(1985, 6, 15), "2005.12");
-    frame->PrintChart(printer);
+    frame->Output().Print(printer);
 
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait); // handed back
     EXPECT_EQ(printer.docName(), "Ozmira");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const QString text = PdfText(PdfPath());
-    EXPECT_EQ(frame->InformationLine(), "姓名:X     生日:1985.06.15      查看日期:2005.12.01~2005.12.31");
+    EXPECT_EQ(frame->Output().InformationLine(), "姓名:X     生日:1985.06.15      查看日期:2005.12.01~2005.12.31");
     EXPECT_TRUE(text.startsWith(QStringLiteral("Ozmira姓名:X生日:1985.06.15查看日期:2005.12.01~2005.12.31")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("http://www.ozmira.example"))) << text.toStdString();
@@ -68,8 +68,8 @@ TEST_F(PrintChartTest, ZeroMonthsAndAnEmptyName)
     auto* spinner = frame->findChild<QSpinBox*>(QStringLiteral("updown"));
     QTest::keyClick(spinner, Qt::Key_Down);
     ASSERT_EQ(spinner->value(), 0);
-    EXPECT_EQ(frame->InformationLine(), "姓名:     生日:1985.06.15      查看日期:2005.12.01~2005.11.30");
-    frame->PrintChart(printer);
+    EXPECT_EQ(frame->Output().InformationLine(), "姓名:     生日:1985.06.15      查看日期:2005.12.01~2005.11.30");
+    frame->Output().Print(printer);
     EXPECT_TRUE(PdfText(PdfPath()).contains(QStringLiteral("姓名:生日:1985.06.15查看日期:2005.12.01~2005.11.30")));
 }
 
@@ -91,9 +91,9 @@ TEST(PrintPageGeometry, WorkedExample)
 TEST_F(PrintChartTest, FailureWhileComposingPrintsNothing)
 {
     const auto frame = Person(QStringLiteral("X"), MakeDate(1985, 6, 15), "2005.12");
-    TOzmiraFrame::SetPrintComposeFault([] { throw TOzmiraError("The printer ran out of paper"); });
+    TChartOutput::SetPrintComposeFault([] { throw TOzmiraError("The printer ran out of paper"); });
     try {
-        frame->PrintChart(printer);
+        frame->Output().Print(printer);
         ADD_FAILURE() << "no exception";
     } catch (const TOzmiraError& error) {
         EXPECT_STREQ(error.what(), "The printer ran out of paper"); // the failure's own message
@@ -104,8 +104,8 @@ TEST_F(PrintChartTest, FailureWhileComposingPrintsNothing)
     EXPECT_FALSE(QFile::exists(PdfPath())); // no page came out
 
     // The printer is free for the next job.
-    TOzmiraFrame::SetPrintComposeFault({});
-    frame->PrintChart(printer);
+    TChartOutput::SetPrintComposeFault({});
+    frame->Output().Print(printer);
     EXPECT_TRUE(PdfText(PdfPath()).startsWith(QStringLiteral("Ozmira姓名:X")));
 }
 
