@@ -1,6 +1,5 @@
 #include "app/Mainu.h"
 #include "app/OpenGLSharing.h"
-#include "app/StartupProbe.h"
 #include "app/WindowModule.h"
 #include "common/ProductInfo.h"
 #include "common/SaveFile.h"
@@ -92,7 +91,6 @@ int RunWindow(const TWindowRequest& request)
         fmLifeCircle.SetCommandLineFileProblem(
             QCoreApplication::translate("WindowMain", "无法打开人员列表文件 \"%1\": 文件名不是 UTF-8 文本")
                 .arg(ShownBytes(file)));
-    TStartupProbe::Attach(fmLifeCircle);
     fmLifeCircle.show();
     return QApplication::exec();
 }

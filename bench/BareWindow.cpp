@@ -1,7 +1,6 @@
-// The yardstick of the start-up benchmark: the least a Qt Widgets program
-// shows, one tab widget in a window, with the same first-paint probe.
-#include "app/StartupProbe.h"
-
+// The yardstick of the start-up benchmarks: the least a Qt Widgets program
+// shows, one tab widget in a window. The benchmarks load the same
+// first-paint probe into it as into the program.
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -12,7 +11,6 @@ int main(int argc, char* argv[])
     QTabWidget window;
     window.addTab(new QLabel(QStringLiteral("bare")), QStringLiteral("page"));
     window.resize(640, 489);
-    TStartupProbe::Attach(window);
     window.show();
     return QApplication::exec();
 }

@@ -245,6 +245,7 @@ double StartAndWait(const QString& program, long long* residentKib, const QStrin
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("OZMIRA_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OZMIRA_STARTUP_PROBE));
     process.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();

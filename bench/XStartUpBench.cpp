@@ -228,7 +228,7 @@ void BM_StartUpUnderX(benchmark::State& state)
 BENCHMARK(BM_StartUpUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // The program opens its calendar page itself after its first paint and
-// prints the time to the page's load (the start-up probe).
+// prints the time to the page's load (the start-up probe, preloaded).
 void BM_CalendarFirstVisitUnderX(benchmark::State& state)
 {
     const std::string ours = ProgramFolder() + "/../app/ozmira";
@@ -240,7 +240,8 @@ void BM_CalendarFirstVisitUnderX(benchmark::State& state)
             state.SkipWithError("pipe");
             return;
         }
-        const pid_t pid = Start(ours, server.Display(), {"OZMIRA_TIME_CALENDAR_PAGE=1"}, pipeEnds[1]);
+        const pid_t pid = Start(ours, server.Display(),
+                                {"OZMIRA_TIME_CALENDAR_PAGE=1", "LD_PRELOAD=" OZMIRA_STARTUP_PROBE}, pipeEnds[1]);
         ::close(pipeEnds[1]);
         std::string output;
         char buffer[256];
