@@ -172,19 +172,34 @@ TChartPicture& TChartPicture::operator=(const TChartPicture& other)
 TChartPicture TChartPicture::OfState(const TFrameState& state, const TChartSurface& surface)
 {
     TChartPicture picture;
-    picture.m_surface = surface;
-    for (int i = 0; i < kCurveCount; ++i)
-        picture.m_series[i].active = state.active[i];
-    if (state.drawn) {
-        // The top axis keeps room for every day number, even where the
-        // range shows none (0 months and fewer), so such a chart lines up
-        // with the others as it always has.
-        for (int day = 1; day <= 31; ++day)
-            picture.LabelIndex(std::to_string(day));
-        FillCurves(picture, state.drawnBirthday, state.rangeStart, state.rangeLast + 1);
-        picture.SetDays(state.drawnBirthday, state.rangeStart, state.rangeLast);
-    }
+    picture.Show(state, surface);
     return picture;
+}
+
+void TChartPicture::Show(const TFrameState& state, const TChartSurface& surface)
+{
+    m_surface = surface;
+    for (int i = 0; i < kCurveCount; ++i)
+        m_series[i].active = state.active[i];
+    if (!state.drawn) {
+        for (int i = 0; i < kCurveCount; ++i)
+            ClearSeries(i);
+        ClearDays();
+        m_labelIndex.clear();
+        m_labelTexts.clear();
+        m_labelBytes.clear();
+        LabelIndex({});
+        return;
+    }
+    // The top axis keeps room for every day number, even where the range
+    // shows none (0 months and fewer), so such a chart lines up with the
+    // others. Day numbers are all a chart's labels: the table, once
+    // filled, serves every later range as it is.
+    if (m_labelTexts.size() == 1)
+        for (int day = 1; day <= 31; ++day)
+            LabelIndex(std::to_string(day));
+    FillCurves(*this, state.drawnBirthday, state.rangeStart, state.rangeLast + 1);
+    SetDays(state.drawnBirthday, state.rangeStart, state.rangeLast);
 }
 
 void TChartPicture::SetDays(TDateTime birthday, TDateTime rangeStart, TDateTime rangeLast)

@@ -51,6 +51,8 @@ public:
     ~TChartPicture() override = default;
     // The chart a state shows, laid out on a frame's surface.
     static TChartPicture OfState(const TFrameState& state, const TChartSurface& surface);
+    // The same in this picture, reusing its storage: a frame redraws often.
+    void Show(const TFrameState& state, const TChartSurface& surface);
 
     TChartSeries& Series(int index) { return m_series[index]; }
     const TChartSeries& Series(int index) const { return m_series[index]; }

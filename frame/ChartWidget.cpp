@@ -13,6 +13,12 @@ TChartWidget::TChartWidget(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TChartWidget::Show(const TFrameState& state, const TChartSurface& surface)
+{
+    m_picture.Show(state, surface);
+    update();
+}
+
 void TChartWidget::Show(TChartPicture picture)
 {
     m_picture = std::move(picture);

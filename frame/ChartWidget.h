@@ -14,7 +14,9 @@ class TChartWidget : public QWidget {
 public:
     explicit TChartWidget(QWidget* parent = nullptr);
 
-    // Shows a picture laid out on this widget's surface.
+    // Shows the picture of a state laid out on this widget's surface.
+    void Show(const TFrameState& state, const TChartSurface& surface);
+    // Shows a picture made elsewhere.
     void Show(TChartPicture picture);
     const TChartPicture& Picture() const { return m_picture; }
     const TChartSeries& Series(int index) const { return m_picture.Series(index); }

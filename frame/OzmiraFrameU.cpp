@@ -176,7 +176,7 @@ void TOzmiraFrame::ShowChart()
         palette.setColor(QPalette::Window, TChartPicture::kBackground);
     }
     m_ui->pnlSetting->setPalette(palette);
-    m_ui->Chart2->Show(TChartPicture::OfState(m_state, Surface()));
+    m_ui->Chart2->Show(m_state, Surface());
     setVisible(m_state.shown);
 }
 
