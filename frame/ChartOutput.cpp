@@ -116,6 +116,12 @@ TChartOutput::TChartOutput(const TFrameState& state, const TChartSurface& surfac
 {
 }
 
+TChartOutput::TChartOutput(const TFrameState& state, const TChartPicture& picture)
+    : m_state(state)
+    , m_picture(picture)
+{
+}
+
 void TChartOutput::SetPrintComposeFault(std::function<void()> fault) { PrintComposeFault() = std::move(fault); }
 
 QString TChartOutput::InformationLine() const

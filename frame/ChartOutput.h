@@ -37,6 +37,9 @@ class TChartOutput {
 
 public:
     TChartOutput(const TFrameState& state, const TChartSurface& surface);
+    // The same with the state's picture already drawn (a frame's own),
+    // which spares drawing it again.
+    TChartOutput(const TFrameState& state, const TChartPicture& picture);
 
     // The page's line of name, birthday and shown range.
     QString InformationLine() const;

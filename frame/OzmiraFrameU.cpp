@@ -130,6 +130,8 @@ TChartWidget& TOzmiraFrame::Chart() const { return *m_ui->Chart2; }
 // The settings panel lies over the chart's upper left corner.
 TChartSurface TOzmiraFrame::Surface() const { return {m_ui->Chart2->size(), m_ui->pnlSetting->geometry().right() + 1}; }
 
+TChartOutput TOzmiraFrame::Output() const { return TChartOutput(m_state, m_ui->Chart2->Picture()); }
+
 void TOzmiraFrame::Show(const TFrameState& state)
 {
     m_state = state;

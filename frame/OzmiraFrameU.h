@@ -45,7 +45,7 @@ public:
     TChartWidget& Chart() const;
     TChartSurface Surface() const;
     // The frame's output: exports and the printed page of what it shows.
-    TChartOutput Output() const { return TChartOutput(m_state, Surface()); }
+    TChartOutput Output() const;
     // The chart's context menu: copy and the exports, each asking for a file.
     std::unique_ptr<QMenu> ExportMenu();
     // The controls that take the focus with Tab, in their order.
