@@ -119,15 +119,14 @@ void TChartStack::Layout()
     const QSize view = m_area->viewport()->size();
     QScrollBar* vertical = m_area->verticalScrollBar();
     QScrollBar* horizontal = m_area->horizontalScrollBar();
-    {
-        // One placing below, not one per range change.
-        const QSignalBlocker verticalBlocker(vertical);
-        const QSignalBlocker horizontalBlocker(horizontal);
-        vertical->setRange(0, std::max(0, TotalHeight() - view.height()));
-        vertical->setPageStep(view.height());
-        horizontal->setRange(0, std::max(0, kContentsWidth - view.width()));
-        horizontal->setPageStep(view.width());
-    }
+    // One placing below, not one per range change. The bars' signals stay
+    // on: the scroll box shows or hides a bar when told its range changed.
+    const bool placing = std::exchange(m_placing, true);
+    vertical->setRange(0, std::max(0, TotalHeight() - view.height()));
+    vertical->setPageStep(view.height());
+    horizontal->setRange(0, std::max(0, kContentsWidth - view.width()));
+    horizontal->setPageStep(view.width());
+    m_placing = placing;
     Place();
 }
 

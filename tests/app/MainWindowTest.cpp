@@ -288,6 +288,29 @@ TEST_F(MainWindowTest, TypedViewMonth)
     EXPECT_EQ(window->Frames().Frame(1)->State().viewMonth, "1985.06");
 }
 
+// The scroll bar shows as soon as the stack is taller than the view, and
+// goes as soon as it is not, whichever way the stack changed.
+TEST_F(MainWindowTest, TheScrollBarFollowsEveryChangeOfTheStack)
+{
+    ShowAndActivate();
+    QScrollBar* bar = StackScrollBar();
+    // The scroll box shows or hides its bar from its event queue.
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return bar->isVisible();
+    };
+    EXPECT_FALSE(shown()); // two frames fit
+    TypePersons(QStringLiteral("4"));
+    EXPECT_TRUE(shown());
+    EXPECT_GT(bar->maximum(), 0);
+    TypePersons(QStringLiteral("1"));
+    EXPECT_FALSE(shown());
+    window->ShowPersons(QStringLiteral("A=1980.01.01\nB=1980.01.01\nC=1980.01.01\nD=1980.01.01\n"));
+    EXPECT_TRUE(shown());
+    window->ShowPersons(QStringLiteral("A=1980.01.01\n"));
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
 {
     ShowAndActivate();
