@@ -476,6 +476,12 @@ bool TKeyValueEditor::KeyPressed(QKeyEvent* event)
             || (event->key() == Qt::Key_Down && !control && row == last)))
         return true;
     switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (control)
+            return false;
+        LeaveByTab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return true;
     case Qt::Key_Up:
         MoveTo(control ? 0 : std::max(0, row - 1), column);
         return true;
@@ -529,6 +535,23 @@ bool TKeyValueEditor::KeyPressed(QKeyEvent* event)
         return false;
     default:
         return false;
+    }
+}
+
+void TKeyValueEditor::LeaveByTab(bool forward)
+{
+    // The grid's own focus hands the focus to its editor, so the walk starts
+    // from the grid and passes over everything inside it.
+    for (QWidget* next = this;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next == this)
+            return; // nothing else takes the focus
+        if (isAncestorOf(next) || next->window() != window())
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
     }
 }
 

@@ -92,6 +92,9 @@ private:
     void DeleteCurrentRow();
     void SetLine(int row, const QString& name, const QString& value);
     bool KeyPressed(QKeyEvent* event);
+    // Tab and Shift+Tab from the cell editor: the focus goes to the control
+    // after or before the grid, which with its editor is one stop.
+    void LeaveByTab(bool forward);
     bool TypeBlank();
     void ShowInCellEditor(const QString& stored);
     void RefuseEdit(const QString& message);

@@ -547,6 +547,31 @@ TEST_F(PersonListDialogTest, AnEmptyCaptionIsNotTheProgramsName)
 }
 
 // A picture for reviewers.
+// The grid is one stop of the tab order, its cell editor included: Tab and
+// Shift+Tab walk the grid and the panel's three buttons, both ways round.
+TEST_F(PersonListDialogTest, TabWalksTheGridAndTheButtonsBothWays)
+{
+    Open({QStringLiteral("张三=1985.06.15")});
+    Cell()->setFocus();
+    ASSERT_TRUE(Cell()->hasFocus());
+    const auto focused = [] {
+        const QWidget* widget = QApplication::focusWidget();
+        return widget ? widget->objectName() : QString();
+    };
+    const QStringList forward = {"btnViewAll", "btnViewCurrent", "btnClose", "vleCellEditor", "btnViewAll"};
+    for (const QString& expected : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), expected);
+    }
+    const QStringList backward = {"vleCellEditor", "btnClose", "btnViewCurrent", "btnViewAll", "vleCellEditor"};
+    for (const QString& expected : backward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), expected);
+    }
+    EXPECT_EQ(Saved(), QStringList{QStringLiteral("张三=1985.06.15")}); // walking changes no line
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(PersonListDialogTest, Picture)
 {
     Open({QStringLiteral("张三=1980.05.03"), QStringLiteral("李四=1975.11.20"), QStringLiteral("Anna=1990. 1. 2")});
