@@ -476,6 +476,15 @@ bool TKeyValueEditor::KeyPressed(QKeyEvent* event)
             || (event->key() == Qt::Key_Down && !control && row == last)))
         return true;
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Typed text is confirmed where it stands; otherwise Return is the
+        // dialog's to answer.
+        if (m_typed)
+            MoveTo(row, column);
+        else if (onReturn)
+            onReturn();
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if (control)

@@ -58,6 +58,7 @@ public:
     std::function<void(int column, int row, const QString& name, const QString& value)> onValidate;
     std::function<void()> onDoubleClick;
     std::function<void()> onEscape; // Escape that undoes nothing
+    std::function<void()> onReturn; // Return in a cell the user has not typed in
     std::function<void(const QString& message)> onRefused;
     // Something the user should know though nothing was refused.
     std::function<void(const QString& message)> onNotice;

@@ -8,7 +8,9 @@
 #include "ui_PersonListU.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 TfmPersonList::TfmPersonList(QWidget* parent)
@@ -19,6 +21,7 @@ TfmPersonList::TfmPersonList(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(TahomaFont(11));
     resize(281, 213);
+    FitButtons();
 
     TKeyValueEditor& vle = *m_ui->vle;
     vle.onGetEditMask = [this](int column, int row, QString& mask) { vleGetEditMask(column, row, mask); };
@@ -28,6 +31,7 @@ TfmPersonList::TfmPersonList(QWidget* parent)
     };
     vle.onDoubleClick = [this] { RunHandler([this] { vleDblClick(); }); };
     vle.onEscape = [this] { m_ui->btnClose->click(); };
+    vle.onReturn = [this] { m_ui->btnViewCurrent->click(); };
     vle.onRefused = [](const QString& message) { ReportError(message); };
     vle.onNotice = [](const QString& message) { ReportNotice(message); };
 
@@ -47,6 +51,7 @@ TfmPersonList::~TfmPersonList()
     vle.onValidate = nullptr;
     vle.onDoubleClick = nullptr;
     vle.onEscape = nullptr;
+    vle.onReturn = nullptr;
     vle.onRefused = nullptr;
     vle.onNotice = nullptr;
 }
@@ -70,7 +75,31 @@ void TfmPersonList::keyPressEvent(QKeyEvent* event)
         m_ui->btnClose->click();
         return;
     }
+    // Return clicks the button that has the focus; the buttons are no
+    // default buttons, whose frame would change the panel's look.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
+}
+
+// The buttons keep the form's places and widths where their captions fit,
+// and widen, pushing the next ones right, where a caption with its access
+// key needs more.
+void TfmPersonList::FitButtons()
+{
+    const int margin = width() - m_ui->btnClose->geometry().right() - 1; // right of the last button
+    int shift = 0;
+    for (QPushButton* button : {m_ui->btnViewAll, m_ui->btnViewCurrent, m_ui->btnClose}) {
+        const int formWidth = button->width();
+        const int fitted = std::max(formWidth, button->sizeHint().width());
+        button->setGeometry(button->x() + shift, button->y(), fitted, button->height());
+        shift += fitted - formWidth;
+    }
+    setMinimumWidth(m_ui->btnClose->geometry().right() + 1 + margin);
 }
 
 void TfmPersonList::FormShow()

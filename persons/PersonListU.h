@@ -54,6 +54,7 @@ private:
     void btnViewCurrentClick();
     void btnCloseClick();
     void SetCaption(const QString& name);
+    void FitButtons();
 
     std::unique_ptr<Ui::TfmPersonList> m_ui;
     QString m_selectedText;

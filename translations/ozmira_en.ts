@@ -394,18 +394,6 @@
         <translation>Person List</translation>
     </message>
     <message>
-        <source>查看所有人</source>
-        <translation>View All</translation>
-    </message>
-    <message>
-        <source>查看当前人</source>
-        <translation>View Current</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>文件无法读取: 列表只读, 修改不会保存</source>
         <translation>The file cannot be read: the list is read-only and changes will not be saved</translation>
     </message>
@@ -420,6 +408,18 @@
     <message>
         <source>人员列表在此期间已被另一个窗口修改; 两个窗口的修改都已保存。</source>
         <translation>Another window changed the person list while this one was open; the changes of both windows are saved.</translation>
+    </message>
+    <message>
+        <source>查看所有人(&amp;A)</source>
+        <translation>View &amp;All</translation>
+    </message>
+    <message>
+        <source>查看当前人(&amp;C)</source>
+        <translation>View &amp;Current</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;L)</source>
+        <translation>C&amp;lose</translation>
     </message>
 </context>
 <context>

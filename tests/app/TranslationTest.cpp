@@ -237,10 +237,11 @@ TEST_F(TranslatedWindowTest, PersonListDialogAndMessages)
 {
     TfmPersonList dialog;
     EXPECT_EQ(dialog.windowTitle(), Expected("人员列表", "Person List"));
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnViewAll"))->text(), Expected("查看所有人", "View All"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnViewAll"))->text(),
+              Expected("查看所有人(&A)", "View &All"));
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnViewCurrent"))->text(),
-              Expected("查看当前人", "View Current"));
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnClose"))->text(), Expected("关闭", "Close"));
+              Expected("查看当前人(&C)", "View &Current"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnClose"))->text(), Expected("关闭(&L)", "C&lose"));
     auto* grid = dialog.findChild<QAbstractItemView*>(QStringLiteral("vle"));
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), Expected("姓名", "Name"));
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), Expected("生日", "Birthday"));

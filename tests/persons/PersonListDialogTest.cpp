@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -570,6 +571,58 @@ TEST_F(PersonListDialogTest, TabWalksTheGridAndTheButtonsBothWays)
     }
     EXPECT_EQ(Saved(), QStringList{QStringLiteral("张三=1985.06.15")}); // walking changes no line
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Each button has an access key; Return views the current person unless
+// the cell holds typing, which it confirms, and clicks a focused button.
+TEST_F(PersonListDialogTest, AccessKeysAndReturn)
+{
+    const QStringList lines = {QStringLiteral("张三=1985.06.15"), QStringLiteral("李四=1990.01.02")};
+    struct TCase {
+        const char* what;
+        std::function<void()> keys;
+        QString selected;
+        bool open;
+    };
+    const TCase cases[] = {
+        {"Alt+A", [this] { QTest::keyClick(Cell(), Qt::Key_A, Qt::AltModifier); }, PersonListText(lines), false},
+        {"Alt+C", [this] { QTest::keyClick(Cell(), Qt::Key_C, Qt::AltModifier); }, lines[0], false},
+        {"Alt+L", [this] { QTest::keyClick(Cell(), Qt::Key_L, Qt::AltModifier); }, QString(), false},
+        {"Return", [this] { Key(Qt::Key_Return); }, lines[0], false},
+        {"Return after typing",
+         [this] {
+             Key(Qt::Key_Left); // to the name
+             Type(QStringLiteral("X"));
+             Key(Qt::Key_Return);
+         },
+         QString(), true},
+        {"Return on 关闭",
+         [this] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         QString(), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(lines);
+        c.keys();
+        // An access key clicks its button the way a click looks: a moment later.
+        if (!c.open)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000));
+        else
+            QTest::qWait(200);
+        EXPECT_EQ(dialog->isVisible(), c.open);
+        EXPECT_EQ(dialog->SelectedText(), c.selected);
+        dialog.reset();
+    }
+    Open(lines);
+    for (const char* name : {"btnViewAll", "btnViewCurrent", "btnClose"}) {
+        const QPushButton* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name; // the caption fits
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(PersonListDialogTest, Picture)
