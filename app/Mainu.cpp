@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -150,6 +151,11 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     m_ui->btnPerson->setIcon(BoldCaption(m_ui->btnPerson->text(), TahomaFont(12)));
     m_ui->btnPerson->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_ui->btnPerson->setCursor(Qt::PointingHandCursor);
+    // The caption is a picture, so the access key is set apart and told
+    // in the tooltip.
+    m_ui->btnPerson->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    m_ui->btnPerson->setToolTip(
+        tr("人员列表 (%1)").arg(m_ui->btnPerson->shortcut().toString(QKeySequence::NativeText)));
     QPalette shapePalette = m_ui->Shape1->palette();
     shapePalette.setColor(QPalette::Window, QColor(0, 128, 255));
     shapePalette.setColor(QPalette::WindowText, Qt::gray);

@@ -25,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolTip>
 
@@ -100,6 +101,11 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     connect(m_ui->updown, &TMonthSpinBox::changingEx, this,
             [this](int proposed) { RunHandler([this, proposed] { updownChangingEx(proposed); }); });
     connect(m_ui->btnPrint, &QToolButton::clicked, this, [this] { RunHandler([this] { btnPrintClick(); }); });
+    // The print button's key works where the user is: in this frame. Its
+    // caption has no room for an access key, so the tooltip tells it.
+    auto* print = new QShortcut(QKeySequence::Print, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(print, &QShortcut::activated, m_ui->btnPrint, &QToolButton::click);
+    m_ui->btnPrint->setToolTip(tr("打印 (%1)").arg(print->key().toString(QKeySequence::NativeText)));
 
     Show(TFrameState::Default());
 }

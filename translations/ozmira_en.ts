@@ -331,6 +331,10 @@
         <source>一个人的生物节律</source>
         <translation>A person&apos;s biorhythms</translation>
     </message>
+    <message>
+        <source>打印 (%1)</source>
+        <translation>Print (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TfmLifeCircle</name>
@@ -385,6 +389,10 @@
     <message>
         <source>人员列表有 %1 个人, 一次最多只能显示 %2 个人</source>
         <translation>The person list holds %1 persons; at most %2 can be shown at once.</translation>
+    </message>
+    <message>
+        <source>人员列表 (%1)</source>
+        <translation>Person list (%1)</translation>
     </message>
 </context>
 <context>

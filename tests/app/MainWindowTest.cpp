@@ -311,6 +311,38 @@ TEST_F(MainWindowTest, TheScrollBarFollowsEveryChangeOfTheStack)
     EXPECT_FALSE(shown());
 }
 
+// The keyboard reaches what a click reaches: Alt+P opens the person list,
+// and the print key in a frame opens that frame's print dialog.
+TEST_F(MainWindowTest, KeysForThePersonListAndPrinting)
+{
+    ShowAndActivate();
+    QString opened;
+    // Closes the next modal window to open, from inside its own loop.
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    watcher.start();
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 2000));
+    EXPECT_EQ(opened, "TfmPersonList");
+    EXPECT_TRUE(Child<QToolButton>("btnPerson")->toolTip().contains(QLatin1String("Alt+P")));
+
+    opened.clear();
+    Activate(); // as the window system hands it back
+    auto* name = window->Frames().Frame(1)->findChild<QLineEdit*>(QStringLiteral("edtName"));
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 2000));
+    EXPECT_EQ(opened, "QPrintDialog");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
 {
     ShowAndActivate();
