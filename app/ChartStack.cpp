@@ -241,7 +241,7 @@ void TChartStack::PositionFrame(TOzmiraFrame* frame, std::size_t row) const
 // follows their rows, whichever frame was made or reused first.
 void TChartStack::Restack()
 {
-    QWidget* previous = nullptr;
+    QWidget* previous = m_tabBefore;
     for (const auto& [row, frame] : m_live) {
         frame->raise();
         for (QWidget* stop : frame->TabStops()) {
@@ -250,6 +250,18 @@ void TChartStack::Restack()
             previous = stop;
         }
     }
+    for (QWidget* stop : m_tabAfter) {
+        if (previous)
+            QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
+void TChartStack::SetTabNeighbours(QWidget* before, const std::vector<QWidget*>& after)
+{
+    m_tabBefore = before;
+    m_tabAfter = after;
+    Restack();
 }
 
 void TChartStack::EnsureVisible(QWidget* focused)

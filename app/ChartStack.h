@@ -64,6 +64,9 @@ public:
     // to the row would find it: how tests look at a row. Valid until the
     // stack next scrolls or changes.
     TOzmiraFrame* Frame(std::size_t row);
+    // The controls Tab reaches just before the first frame and just after
+    // the last: the stack's frames come between them in the tab order.
+    void SetTabNeighbours(QWidget* before, const std::vector<QWidget*>& after);
     // Repaints the charts on screen: the day has changed, and with it the
     // today line.
     void RepaintCharts();
@@ -91,4 +94,6 @@ private:
     std::vector<TOzmiraFrame*> m_spare; // hidden, for the next row that comes into view
     int m_base = 0; // the stack's pixel at the contents' top: 0 unless the stack is taller than a widget can be
     bool m_placing = false;
+    QWidget* m_tabBefore = nullptr;
+    std::vector<QWidget*> m_tabAfter;
 };

@@ -1,6 +1,7 @@
 #include "app/Mainu.h"
 
 #include "app/CalendarPage.h"
+#include "app/StatusLink.h"
 #include "app/WebBrowser.h"
 #include "common/CompactStyle.h"
 #include "common/CurveNames.h"
@@ -201,6 +202,9 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     SetUpStatusBar();
 
     m_stack = std::make_unique<TChartStack>(m_ui->scrollContainer);
+    // Tab follows the window from top to bottom: the top row, the charts,
+    // the links.
+    m_stack->SetTabNeighbours(m_ui->lstLines, {m_webSiteLink, m_emailLink});
     m_ui->scrollContainer->viewport()->installEventFilter(this);
     m_ui->scrollContainer->installEventFilter(this);
     m_ui->scrollContainer->verticalScrollBar()->installEventFilter(this);
@@ -229,10 +233,9 @@ void TfmLifeCircle::SetUpStatusBar()
 {
     QStatusBar* bar = m_ui->StatusBar1;
     const auto makeLink = [bar](const char* name, const QString& text) {
-        auto* label = new QLabel(text, bar);
+        auto* label = new TStatusLink(text, bar);
         label->setObjectName(QString::fromLatin1(name));
         label->setFont(TahomaFont(11));
-        label->setCursor(Qt::PointingHandCursor);
         SetLinkColour(label, kLinkColour);
         label->adjustSize();
         return label;
@@ -240,6 +243,8 @@ void TfmLifeCircle::SetUpStatusBar()
     m_webSiteLink = makeLink("Label4", ProductInfo::kWebSite);
     m_emailLink = makeLink("Label5", ProductInfo::kEmail);
     m_emailLink->setToolTip(tr("有问题或建议就写封信吧"));
+    connect(m_webSiteLink, &TStatusLink::activated, this, [this] { RunHandler([this] { Label4Click(); }); });
+    connect(m_emailLink, &TStatusLink::activated, this, [this] { RunHandler([this] { Label5Click(); }); });
 
     // Four sunken panels; the two in the middle widen when their link
     // would not fit, so neither address is ever cut off.
@@ -489,12 +494,11 @@ bool TfmLifeCircle::eventFilter(QObject* watched, QEvent* event)
             RunHandler([this] { scrollContainerMouseDown(); });
     } else if (watched == m_webSiteLink || watched == m_emailLink) {
         auto* label = static_cast<QLabel*>(watched);
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-            && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            RunHandler([this, label] { label == m_webSiteLink ? Label4Click() : Label5Click(); });
-        if (event->type() == QEvent::Enter)
+        // The keyboard's focus lights a link up as the pointer does.
+        if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
             RunHandler([this, label] { Label5MouseEnter(label); });
-        else if (event->type() == QEvent::Leave)
+        else if ((event->type() == QEvent::Leave && !label->hasFocus())
+                 || (event->type() == QEvent::FocusOut && !label->underMouse()))
             RunHandler([this, label] { Label5MouseLeave(label); });
     }
     return QWidget::eventFilter(watched, event);

@@ -10,6 +10,7 @@ class QLabel;
 class QListWidgetItem;
 class QTimer;
 class TOzmiraFrame;
+class TStatusLink;
 class TWebBrowser;
 namespace Ui {
 class TfmLifeCircle;
@@ -78,8 +79,8 @@ private:
 
     std::unique_ptr<Ui::TfmLifeCircle> m_ui;
     std::unique_ptr<TChartStack> m_stack; // before the widgets it works on are freed
-    QLabel* m_webSiteLink = nullptr; // Label4
-    QLabel* m_emailLink = nullptr; // Label5
+    TStatusLink* m_webSiteLink = nullptr; // Label4
+    TStatusLink* m_emailLink = nullptr; // Label5
     QTimer* m_clockTimer = nullptr; // Timer1
     TDateTime m_today = 0; // of the charts' today line
     TWebBrowser* m_web = nullptr;

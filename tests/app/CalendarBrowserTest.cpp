@@ -4,6 +4,7 @@
 #include "app/WebBrowser.h"
 #include "common/ErrorReport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -228,6 +229,29 @@ TEST_F(CalendarBrowserTest, LinksAndClose)
     window = std::make_unique<TfmLifeCircle>();
     window->show();
     window->close(); // never written: no message either
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The links answer the keyboard and assistive tools as they answer a click.
+TEST_F(CalendarBrowserTest, LinksByKeyboardAndAssistiveTools)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    for (const char* name : {"Label4", "Label5"}) {
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(window->findChild<QLabel*>(name));
+        ASSERT_NE(link, nullptr) << name;
+        EXPECT_EQ(link->role(), QAccessible::Link) << name;
+        EXPECT_FALSE(link->text(QAccessible::Name).isEmpty()) << name;
+        ASSERT_NE(link->actionInterface(), nullptr) << name;
+        EXPECT_TRUE(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())) << name;
+    }
+    auto* site = window->findChild<QLabel*>(QStringLiteral("Label4"));
+    site->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(site, Qt::Key_Return);
+    EXPECT_EQ(Pages()->currentIndex(), 1);
+    ClickTab(0);
+    QAccessible::queryAccessibleInterface(site)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Pages()->currentIndex(), 1);
     EXPECT_TRUE(errors.isEmpty());
 }
 

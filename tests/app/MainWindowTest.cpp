@@ -343,6 +343,43 @@ TEST_F(MainWindowTest, KeysForThePersonListAndPrinting)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char(' ')).toStdString();
 }
 
+// Tab reaches the curve lines and both links, and Shift+Tab goes back the
+// same way; Space on a curve line turns it off and on.
+TEST_F(MainWindowTest, TabReachesTheCurveLinesAndTheLinks)
+{
+    ShowAndActivate();
+    ViewMonth()->setFocus();
+    QStringList forward;
+    for (int i = 0; i < 40 && !forward.contains(QStringLiteral("Label5")); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << QApplication::focusWidget()->objectName();
+    }
+    for (const char* stop : {"lstLines", "Label4", "Label5"})
+        EXPECT_TRUE(forward.contains(QLatin1String(stop))) << stop << ": " << forward.join(' ').toStdString();
+    // From the top down: the top row, the charts' controls, the links.
+    EXPECT_EQ(forward.value(forward.indexOf(QStringLiteral("lstLines")) + 1), "edtBirthday");
+    EXPECT_EQ(forward.value(forward.indexOf(QStringLiteral("Label4")) - 1), "btnPrint");
+    EXPECT_EQ(forward.back(), "Label5");
+    QStringList backward;
+    for (qsizetype i = forward.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << QApplication::focusWidget()->objectName();
+    }
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward.mid(0, forward.size() - 1));
+
+    QListWidget* lines = Lines();
+    lines->setFocus(Qt::TabFocusReason);
+    lines->setCurrentRow(2);
+    QTest::keyClick(lines, Qt::Key_Space);
+    EXPECT_EQ(lines->item(2)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(window->Frames().Frame(0)->State().active[2]);
+    QTest::keyClick(lines, Qt::Key_Space);
+    EXPECT_EQ(lines->item(2)->checkState(), Qt::Checked);
+    EXPECT_TRUE(window->Frames().Frame(0)->State().active[2]);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
 {
     ShowAndActivate();
