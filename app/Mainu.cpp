@@ -18,6 +18,8 @@
 #include "translations/InterfaceLanguage.h"
 #include "ui_Mainu.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,19 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+namespace {
+
+// The main window is a plain widget, which assistive tools would see as a
+// filler: it is the program's window.
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TfmLifeCircle") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
 
 namespace {
 
@@ -138,6 +153,11 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::TfmLifeCircle>())
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     m_ui->setupUi(this);
     setWindowTitle(ProductInfo::kCaption);
     if (font() != TahomaFont(14)) // the program block normally gives it to all
@@ -191,6 +211,8 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
 
     // The clock lies in the tab row; clicks go through it to the tabs.
     m_ui->Panel3->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The clock is named by the time it shows and described as the clock.
+    m_ui->Panel3->setAccessibleDescription(tr("当前时间"));
     m_ui->Panel3->raise();
 
     // The browser fills the calendar page; its engine comes at first use.

@@ -6,6 +6,7 @@
 #include "persons/PersonListFile.h"
 #include "persons/PersonListU.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -378,6 +379,23 @@ TEST_F(MainWindowTest, TabReachesTheCurveLinesAndTheLinks)
     EXPECT_EQ(lines->item(2)->checkState(), Qt::Checked);
     EXPECT_TRUE(window->Frames().Frame(0)->State().active[2]);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// As assistive tools see the window: a window, and a clock named by the
+// time it shows.
+TEST_F(MainWindowTest, AccessibleNamesAndRoles)
+{
+    ShowAndActivate();
+    const auto named = [](QObject* object) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
+    EXPECT_EQ(named(window.get()), window->windowTitle());
+    auto* clock = Child<QLabel>("Panel3");
+    QTest::qWait(1100);
+    EXPECT_EQ(named(clock), clock->text());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(clock)->text(QAccessible::Description), "当前时间");
 }
 
 TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
