@@ -11,17 +11,29 @@ if(NOT OZMIRA_LUNAR_COPYRIGHT)
 endif()
 configure_file("${TEMPLATE}" "${OUT}" @ONLY)
 
-# A licence paragraph: every line indented by one blank, empty lines as " .".
-string(REGEX REPLACE "^[^\n]*\n" "" body "${license}") # its title line
+# A licence paragraph: the licence without its title line, every line
+# indented by one blank, empty lines as " .". Lines are cut by position, not
+# by a CMake list or a regular expression: "^" matches again after every
+# replacement, and ";" would split a line.
+string(FIND "${license}" "\n" end)
+if(end LESS 0)
+    message(FATAL_ERROR "No licence text below the title in ${LICENSE}")
+endif()
+math(EXPR start "${end} + 1")
+string(SUBSTRING "${license}" ${start} -1 body)
 string(STRIP "${body}" body)
-string(REPLACE "\n" ";" lines "${body}")
+string(APPEND body "\n")
 set(paragraph "\nLicense: Expat\n")
-foreach(line IN LISTS lines)
+while(NOT body STREQUAL "")
+    string(FIND "${body}" "\n" end)
+    string(SUBSTRING "${body}" 0 ${end} line)
+    math(EXPR start "${end} + 1")
+    string(SUBSTRING "${body}" ${start} -1 body)
     string(STRIP "${line}" line)
     if(line STREQUAL "")
         string(APPEND paragraph " .\n")
     else()
         string(APPEND paragraph " ${line}\n")
     endif()
-endforeach()
+endwhile()
 file(APPEND "${OUT}" "${paragraph}")
