@@ -187,8 +187,12 @@ void AddOptions(QCommandLineParser& parser)
         {QStringLiteral("name"), TCommandLine::tr("图表上的姓名 (--export)。"), QStringLiteral("NAME")},
         {QStringLiteral("scale"), TCommandLine::tr("PNG 与 SVG 的放大倍数, 默认为 2。"), QStringLiteral("F")},
     });
-    parser.addPositionalArgument(QStringLiteral("BIRTHDAY"), TCommandLine::tr("--export 图表的生日 (yyyy.mm.dd)。"),
-                                 QStringLiteral("[BIRTHDAY]"));
+    // One argument, two meanings: a person list file for the window, or the
+    // birthday of --export's chart.
+    parser.addPositionalArgument(
+        QStringLiteral("FILE | BIRTHDAY"),
+        TCommandLine::tr("人员列表文件, 打开窗口并显示其中的人员; 或 --export 图表的生日 (yyyy.mm.dd)。"),
+        QStringLiteral("[FILE | BIRTHDAY]"));
 }
 
 bool IsDigits(QStringView text)

@@ -68,10 +68,6 @@
         <translation>The scale of PNG and SVG pictures; 2 by default.</translation>
     </message>
     <message>
-        <source>--export 图表的生日 (yyyy.mm.dd)。</source>
-        <translation>The birthday of the --export chart (yyyy.mm.dd).</translation>
-    </message>
-    <message>
         <source>--values 与 --export 只能选一个</source>
         <translation>choose either --values or --export, not both</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>月数, %1 至 %2, 默认为 1。</source>
         <translation>The number of months, %1 to %2; 1 by default.</translation>
+    </message>
+    <message>
+        <source>人员列表文件, 打开窗口并显示其中的人员; 或 --export 图表的生日 (yyyy.mm.dd)。</source>
+        <translation>A person list file, to open the window showing its persons; or the birthday of --export&apos;s chart (yyyy.mm.dd).</translation>
     </message>
 </context>
 <context>
