@@ -482,8 +482,16 @@ void TfmLifeCircle::showEvent(QShowEvent* event)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     // The first charts must not wait for an activation that a window
-    // manager may withhold.
-    RunHandler([this] { FormActivate(); });
+    // manager may withhold. The person list file named on the command line
+    // comes once the window is on its way to the screen, so that a box
+    // about the file stands over the window, not alone before it.
+    RunHandler([this] { cbxPersonsChange(); });
+    QTimer::singleShot(0, this, [this] {
+        RunHandler([this] {
+            ShowCommandLinePersons();
+            repaint();
+        });
+    });
 }
 
 bool TfmLifeCircle::event(QEvent* event)

@@ -30,6 +30,18 @@ TQuestionPresenter& InstalledQuestionPresenter()
 
 } // namespace
 
+QWidget* ReportOwner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // A window not yet activated (the window manager may be slow to, or
+    // withhold it) still owns what the program says about it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            return window;
+    return nullptr;
+}
+
 TQuestionPresenter SetQuestionPresenter(TQuestionPresenter presenter)
 {
     return std::exchange(InstalledQuestionPresenter(), std::move(presenter));
@@ -39,7 +51,7 @@ bool AskYesNo(const QString& question)
 {
     if (const TQuestionPresenter& presenter = InstalledQuestionPresenter())
         return presenter(ProductInfo::kApplicationTitle, question);
-    return QMessageBox::question(QApplication::activeWindow(), ProductInfo::kApplicationTitle, question,
+    return QMessageBox::question(ReportOwner(), ProductInfo::kApplicationTitle, question,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -75,7 +87,7 @@ void Present(const TErrorPresenter& presenter, QMessageBox::Icon icon, const QSt
             presenter(ProductInfo::kApplicationTitle, message);
             return;
         }
-        QMessageBox box(icon, ProductInfo::kApplicationTitle, message, QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(icon, ProductInfo::kApplicationTitle, message, QMessageBox::Ok, ReportOwner());
         box.exec();
     } catch (...) {
         // Reporting must not fail in turn; there is nowhere left to report to.

@@ -14,6 +14,10 @@ class QWidget;
 // runs through RunHandler.
 void ReportError(const QString& message);
 
+// The window the program's boxes stand over: the active one, else the first
+// shown window; none before any is shown.
+QWidget* ReportOwner();
+
 // The text the user reads for a failure: its own message, or for memory
 // running out a plain sentence in place of the library's word.
 QString FailureMessage(const std::exception& error);

@@ -606,8 +606,23 @@ TEST_F(MainWindowTest, CommandLineFileAtEveryActivation)
 TEST_F(MainWindowTest, AFileThatCannotBeNamedIsExplainedOnce)
 {
     window->SetCommandLineFileProblem(QStringLiteral("cannot open"));
-    ShowAndActivate();
+    // Said once the window is shown, and over it, not in the middle of
+    // showing it.
+    bool showing = false;
+    QWidget* owner = nullptr;
+    const TErrorPresenter fixtures = SetErrorPresenter([&](const QString&, const QString& message) {
+        errors << message;
+        if (showing)
+            errors << QStringLiteral("said while the window was being shown");
+        owner = ReportOwner();
+    });
+    showing = true;
+    window->show();
+    showing = false;
+    Activate();
     EXPECT_EQ(errors, QStringList{QStringLiteral("cannot open")});
+    EXPECT_EQ(owner, window.get());
+    SetErrorPresenter(fixtures);
     Activate();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(window->Frames().size(), 2u); // the start's own two frames
