@@ -3,19 +3,47 @@
 #include "app/Browser.h"
 #include "app/Modules.h"
 #include "app/OpenGLSharing.h"
+#include "common/ErrorReport.h"
 #include "core/OzmiraError.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QVBoxLayout>
 
 #include <unistd.h>
 
 namespace {
+
+// Whether the desktop names a program for mail links. Unknown (no
+// xdg-mime) counts as yes: the toolkit's own way is tried then.
+bool MailProgramNamed()
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// The user's mail program with a new letter to the address. Where there is
+// none, the user hears it in one line and finds the address on the
+// clipboard, in place of a launcher's many lines on the terminal.
+void OpenMailProgram(const QUrl& url)
+{
+    if (MailProgramNamed() && QDesktopServices::openUrl(url))
+        return;
+    const QString address = url.path();
+    QGuiApplication::clipboard()->setText(address);
+    ReportNotice(QCoreApplication::translate("TWebBrowser", "没有找到邮件程序。地址 %1 已复制到剪贴板。").arg(address));
+}
 
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -87,7 +115,7 @@ void TWebBrowser::Navigate(const QString& urlOrPath)
 {
     const QUrl url = QFileInfo(urlOrPath).isAbsolute() ? QUrl::fromLocalFile(urlOrPath) : QUrl(urlOrPath);
     if (url.scheme() == QStringLiteral("mailto")) {
-        QDesktopServices::openUrl(url);
+        OpenMailProgram(url);
         return;
     }
     View().Navigate(url);

@@ -337,6 +337,13 @@
     </message>
 </context>
 <context>
+    <name>TWebBrowser</name>
+    <message>
+        <source>没有找到邮件程序。地址 %1 已复制到剪贴板。</source>
+        <translation>No mail program was found. The address %1 has been copied to the clipboard.</translation>
+    </message>
+</context>
+<context>
     <name>TfmLifeCircle</name>
     <message>
         <source>页面</source>

@@ -6,13 +6,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -38,6 +41,7 @@ protected:
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         QFile::remove(CalendarFilePath());
         m_previousPresenter = SetErrorPresenter([this](const QString&, const QString& message) { errors << message; });
+        m_previousNotices = SetNoticePresenter([this](const QString&, const QString& message) { notices << message; });
         window = std::make_unique<TfmLifeCircle>();
         window->show();
     }
@@ -45,6 +49,7 @@ protected:
     {
         window.reset();
         SetErrorPresenter(m_previousPresenter);
+        SetNoticePresenter(m_previousNotices);
         QFile::remove(CalendarFilePath());
     }
 
@@ -65,10 +70,13 @@ protected:
     QString Evaluate(const QString& script) { return EvaluateInPage(Engine()->page(), script); }
 
     QStringList errors;
+
+    QStringList notices;
     std::unique_ptr<TfmLifeCircle> window;
 
 private:
     TErrorPresenter m_previousPresenter;
+    TErrorPresenter m_previousNotices;
 };
 
 TEST_F(CalendarBrowserTest, NoEngineAtStart)
@@ -233,6 +241,28 @@ TEST_F(CalendarBrowserTest, LinksAndClose)
 }
 
 // The links answer the keyboard and assistive tools as they answer a click.
+// Without a mail program the mail link says so in one line and leaves the
+// address on the clipboard.
+TEST_F(CalendarBrowserTest, TheMailLinkWithoutAMailProgram)
+{
+    const QTemporaryDir tools;
+    QFile query(tools.filePath(QStringLiteral("xdg-mime")));
+    ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+    query.write("#!/bin/sh\nexit 0\n"); // a desktop that names no mail program
+    query.close();
+    query.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+    QGuiApplication::clipboard()->clear();
+    ClickLink("Label5");
+    qputenv("PATH", path);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("support@ozmira.example"))) << notices[0].toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "support@ozmira.example");
+    EXPECT_EQ(Pages()->currentIndex(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(CalendarBrowserTest, LinksByKeyboardAndAssistiveTools)
 {
     window->show();
