@@ -144,6 +144,8 @@ void TOzmiraFrame::Show(const TFrameState& state)
     {
         const QSignalBlocker blocker(m_ui->edtName);
         m_ui->edtName->setText(state.name);
+        // A long name shows its start, which tells whose chart it is.
+        m_ui->edtName->setCursorPosition(0);
     }
     {
         const QSignalBlocker blocker(m_ui->edtBirthday);

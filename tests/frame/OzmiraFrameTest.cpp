@@ -175,9 +175,20 @@ TEST_F(OzmiraFrameTest, EditingTheNameDoesNotRedraw)
 {
     const auto frame = Person("X", MakeDate(2000, 1, 1), "2000.01");
     frame->Chart().Show(TChartPicture()); // a redraw would show curves again
-    QTest::keyClicks(frame->findChild<QLineEdit*>(QStringLiteral("edtName")), "Y");
+    auto* name = frame->findChild<QLineEdit*>(QStringLiteral("edtName"));
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, "Y");
     EXPECT_EQ(frame->State().name, "XY");
     EXPECT_EQ(frame->Chart().Series(0).Count(), 0u);
+}
+
+// A name too long for the field shows its start, as typed names begin.
+TEST_F(OzmiraFrameTest, ALongNameShowsItsStart)
+{
+    const auto frame = Person("Alexander Maximilian", MakeDate(2000, 1, 1), "2000.01");
+    frame->show();
+    const auto* name = frame->findChild<QLineEdit*>(QStringLiteral("edtName"));
+    EXPECT_EQ(name->cursorPosition(), 0); // the field scrolls to its cursor
 }
 
 TEST_F(OzmiraFrameTest, PressingTheFrameOrAPanelLabelTakesTheFocus)
