@@ -278,9 +278,28 @@ QPrinter& TOzmiraFrame::Printer()
     return printer;
 }
 
+QString TOzmiraFrame::FileStem() const
+{
+    QString stem = m_state.name.trimmed();
+    stem.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    if (stem.isEmpty())
+        stem = ProductInfo::kProductName;
+    return stem + QLatin1Char('-') + QString::fromStdString(FormatDate(kMonthFormat, m_state.rangeStart));
+}
+
 void TOzmiraFrame::btnPrintClick()
 {
     QPrintDialog dialog(&Printer(), this);
+    // Printing into a file, the toolkit's dialog offers a bare folder on
+    // some platforms (printing into it fails) and "print.pdf" on others: it
+    // offers this chart's name, in the folder it offered.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        const QString offered = file->text();
+        const QString folder = offered.isEmpty() || offered.endsWith(QLatin1Char('/')) || QFileInfo(offered).isDir()
+            ? (offered.isEmpty() ? QDir::homePath() : offered)
+            : QFileInfo(offered).absolutePath();
+        file->setText(QDir(folder).filePath(FileStem() + QStringLiteral(".pdf")));
+    }
     if (dialog.exec() == QDialog::Accepted)
         Output().Print(Printer());
 }
@@ -307,11 +326,7 @@ void TOzmiraFrame::SaveWithDialog(TExport kind)
     const QString kSvg = tr("SVG 图形 (*.svg)");
     const QString kPdf = tr("PDF 文件 (*.pdf)");
     const QString kCsv = tr("CSV 表格 (*.csv)");
-    QString stem = m_state.name.trimmed();
-    stem.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    if (stem.isEmpty())
-        stem = ProductInfo::kProductName;
-    stem += QLatin1Char('-') + QString::fromStdString(FormatDate(kMonthFormat, m_state.rangeStart));
+    const QString stem = FileStem();
 
     QString filter;
     QString suffix;

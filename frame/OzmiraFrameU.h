@@ -81,6 +81,9 @@ private:
     void ShowReadout(QPoint pos, QPoint globalPos);
     enum class TExport { Image, Pdf, Csv };
     void SaveWithDialog(TExport kind);
+    // A file's name for this chart: the person (or the product) and the
+    // first month shown.
+    QString FileStem() const;
 
     std::unique_ptr<Ui::TOzmiraFrame> m_ui;
     TFrameState m_state;

@@ -12,14 +12,18 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QXmlStreamReader>
 
@@ -268,6 +272,27 @@ TEST_F(ChartExportTest, EveryFormatFollowsTheSameRules)
         }
         QFile::remove(file);
     }
+}
+
+// Printing into a file, the print dialog offers a file named after the
+// chart, never a bare folder.
+TEST_F(ChartExportTest, ThePrintDialogOffersAFileNamedAfterTheChart)
+{
+    frame->show();
+    QString offered;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (const auto* file = modal->findChild<QLineEdit*>(QStringLiteral("filename")))
+                offered = file->text();
+            modal->close();
+        }
+    });
+    watcher.start();
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("/张三-2005.12.pdf"))) << offered.toStdString();
+    EXPECT_TRUE(QFileInfo(QFileInfo(offered).absolutePath()).isDir()) << offered.toStdString();
 }
 
 TEST_F(ChartExportTest, TheMenuCopiesTheChart)
