@@ -6,6 +6,7 @@
 #include "common/ErrorReport.h"
 #include "core/OzmiraError.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -72,6 +73,16 @@ void QuietWebEngine()
     }
 }
 
+// The engine shows its pages to assistive tools on Linux only when asked
+// to, before it starts. It is asked when a screen reader or another tool
+// listens: the page is then the calendar's buttons, fields and days, not
+// an empty document. The user's own setting wins.
+void ExposePagesToAssistiveTools()
+{
+    if (QAccessible::isActive() && qEnvironmentVariableIsEmpty("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
 // The engine's plugin lies where the module rule finds it.
 TBrowserPlugin* LoadBrowserPlugin()
 {
@@ -80,6 +91,7 @@ TBrowserPlugin* LoadBrowserPlugin()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ShareOpenGLWithWebEngine();
     QuietWebEngine();
+    ExposePagesToAssistiveTools();
     const QString path = ModulePath(QStringLiteral("libozmira_browser.so"));
     if (path.isEmpty())
         throw TOzmiraError("The web browser could not be loaded. libozmira_browser.so is missing");
