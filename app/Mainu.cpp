@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -169,6 +170,11 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     // Typed text stays as typed: no completion and no new items.
     m_ui->cbxViewMonth->setCompleter(nullptr);
     m_ui->cbxPersons->setCompleter(nullptr);
+    // Assistive tools name a box by what it holds; its typing field is
+    // named for what it is.
+    for (QComboBox* box : {m_ui->cbxViewMonth, m_ui->cbxPersons})
+        box->lineEdit()->setAccessibleName(box->accessibleName());
+    m_ui->Label2->setBuddy(m_ui->cbxViewMonth);
     m_ui->btnPerson->setIcon(BoldCaption(m_ui->btnPerson->text(), TahomaFont(12)));
     m_ui->btnPerson->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_ui->btnPerson->setCursor(Qt::PointingHandCursor);

@@ -81,6 +81,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     if (InterfaceTranslated())
         FitTranslatedTexts();
     m_ui->updown->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edtCount"));
+    m_ui->updown->findChild<QLineEdit*>()->setAccessibleName(m_ui->updown->accessibleName());
     m_ui->edtBirthday->setDateRange(QDate(kMinYear, 1, 1), QDate(kMaxYear, 12, 31));
     // The wheel scrolls the page of charts; it changes a value only in the
     // control the user is working in.

@@ -26,6 +26,8 @@ packages=(
   desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
   # the installed program driven as a user would: a window manager, input, pictures
   openbox xdotool x11-apps
+  # the program as assistive tools see it: a D-Bus session, the AT-SPI bus, its Python client
+  dbus-daemon at-spi2-core python3-pyatspi
   # the Debian package: its dependencies and flags, its checks, a clean root to try it in
   dpkg-dev lintian debootstrap
   # Chinese text
