@@ -93,6 +93,9 @@ public:
     std::optional<TDateTime> DayAt(const TPlot& plot, QPointF pos) const;
     // The day read-out for a day of this chart.
     QString Readout(TDateTime day) const;
+    // The first and the last day the chart shows, once it knows its days.
+    std::optional<TDateTime> RangeStart() const { return m_days ? std::optional(m_days->rangeStart) : std::nullopt; }
+    std::optional<TDateTime> RangeLast() const { return m_days ? std::optional(m_days->rangeLast) : std::nullopt; }
 
 private:
     // Texts laid out once and drawn many times, shared by every chart: one

@@ -1,15 +1,37 @@
 #include "frame/ChartWidget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <utility>
+
+namespace {
+
+// Assistive tools see a chart, not a filler.
+QAccessibleInterface* ChartAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TChartWidget") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
+} // namespace
 
 TChartWidget::TChartWidget(QWidget* parent)
     : QWidget(parent)
 {
-    // Shown, not operated: clicks fall through to the frame beneath.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ChartAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // Clicks fall through to the frame beneath; the keyboard reaches the
+    // chart by Tab, and the frame answers its keys.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -33,6 +55,42 @@ void TChartWidget::paintEvent(QPaintEvent*)
         m_paintedPlot.reset();
     else
         m_paintedPlot = plot;
+    // What the keyboard adds: the day cursor and the focus frame.
+    if (const std::optional<QPoint> at = m_cursorDay ? PointOfDay(*m_cursorDay) : std::nullopt) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawLine(QLineF(at->x() + 0.5, m_paintedPlot->area.top(), at->x() + 0.5, m_paintedPlot->area.bottom()));
+    }
+    if (hasFocus()) {
+        painter.end();
+        QStylePainter focus(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        focus.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+}
+
+std::optional<QPoint> TChartWidget::PointOfDay(TDateTime day) const
+{
+    if (!m_paintedPlot)
+        return std::nullopt;
+    const std::optional<TDateTime> start = m_picture.RangeStart();
+    if (!start)
+        return std::nullopt;
+    const TChartPicture::TPlot& plot = *m_paintedPlot;
+    const double x = day - *start + 1;
+    if (x < plot.xMin || x > plot.xMax)
+        return std::nullopt;
+    const double px = plot.area.left() + (x - plot.xMin) / (plot.xMax - plot.xMin) * plot.area.width();
+    return QPoint(static_cast<int>(px), static_cast<int>(plot.area.center().y()));
+}
+
+void TChartWidget::SetCursorDay(std::optional<TDateTime> day)
+{
+    if (day == m_cursorDay)
+        return;
+    m_cursorDay = day;
+    update();
 }
 
 std::optional<TDateTime> TChartWidget::DayAt(QPointF pos) const

@@ -24,6 +24,11 @@ public:
     // The day of the point nearest to pos, in the layout of the last paint;
     // none outside the plot or before the chart was painted.
     std::optional<TDateTime> DayAt(QPointF pos) const;
+    // Where a day of the chart lies, in the layout of the last paint: the
+    // middle of the plot's height at the day's point.
+    std::optional<QPoint> PointOfDay(TDateTime day) const;
+    // The keyboard's day cursor, drawn as a line while there is one.
+    void SetCursorDay(std::optional<TDateTime> day);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,4 +36,5 @@ protected:
 private:
     TChartPicture m_picture;
     std::optional<TChartPicture::TPlot> m_paintedPlot; // of the last paint, in widget pixels
+    std::optional<TDateTime> m_cursorDay;
 };

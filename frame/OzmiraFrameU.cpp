@@ -12,6 +12,7 @@
 #include "translations/InterfaceLanguage.h"
 #include "ui_OzmiraFrameU.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -188,12 +190,104 @@ void TOzmiraFrame::ShowChart()
     }
     m_ui->pnlSetting->setPalette(palette);
     m_ui->Chart2->Show(m_state, Surface());
+    ClearDayCursor();
+    NameChart();
     setVisible(m_state.shown);
+}
+
+void TOzmiraFrame::NameChart()
+{
+    const auto dotted = [](TDateTime date) { return QString::fromStdString(FormatDate("yyyy.MM.dd", date)); };
+    const QString name = m_state.name.trimmed().isEmpty() ? tr("无名") : m_state.name.trimmed();
+    m_ui->Chart2->setAccessibleName(
+        m_state.drawn ? tr("%1的生物节律图表, %2~%3").arg(name, dotted(m_state.rangeStart), dotted(m_state.rangeLast))
+                      : tr("%1的生物节律图表").arg(name));
+}
+
+void TOzmiraFrame::ClearDayCursor()
+{
+    m_cursorDay.reset();
+    m_ui->Chart2->SetCursorDay(std::nullopt);
+    m_ui->Chart2->setAccessibleDescription(tr("左右方向键逐日查看, Home 与 End 到首末日"));
+}
+
+void TOzmiraFrame::MoveDayCursor(TCursorMove move)
+{
+    if (!m_state.drawn || m_state.rangeLast < m_state.rangeStart)
+        return;
+    const TDateTime first = m_state.rangeStart;
+    const TDateTime last = m_state.rangeLast;
+    TDateTime day = 0;
+    if (move == TCursorMove::First) {
+        day = first;
+    } else if (move == TCursorMove::Last) {
+        day = last;
+    } else if (!m_cursorDay) {
+        // The first step starts from today where the chart shows it.
+        const TDateTime today = CurrentDate();
+        day = today >= first && today <= last ? today : first;
+    } else {
+        day = std::clamp(*m_cursorDay + (move == TCursorMove::Forward ? 1 : -1), first, last);
+    }
+    m_cursorDay = day;
+    TChartWidget& chart = *m_ui->Chart2;
+    chart.SetCursorDay(day);
+    const QString readout = chart.Picture().Readout(day);
+    // Heard by screen readers as the chart's description, seen as the
+    // read-out the pointer shows.
+    chart.setAccessibleDescription(QString(readout).replace(QLatin1Char('\n'), QStringLiteral("; ")));
+    QAccessibleEvent changed(&chart, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    chart.repaint(); // the line and the day's place, before the read-out is put there
+    const std::optional<QPoint> at = chart.PointOfDay(day);
+    QToolTip::showText(chart.mapToGlobal(at.value_or(chart.rect().center())), readout, this);
+}
+
+void TOzmiraFrame::keyPressEvent(QKeyEvent* event)
+{
+    // The menu key and Shift+F10 open the chart's menu, at the day cursor
+    // where there is one.
+    if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        TChartWidget& chart = *m_ui->Chart2;
+        const std::optional<QPoint> at = m_cursorDay ? chart.PointOfDay(*m_cursorDay) : std::nullopt;
+        QToolTip::hideText();
+        const std::unique_ptr<QMenu> menu = ExportMenu();
+        menu->exec(chart.mapToGlobal(at.value_or(chart.rect().center())));
+        return;
+    }
+    // The chart's keys, with the focus on the chart or on the frame.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+            RunHandler([this] { MoveDayCursor(TCursorMove::Back); });
+            return;
+        case Qt::Key_Right:
+            RunHandler([this] { MoveDayCursor(TCursorMove::Forward); });
+            return;
+        case Qt::Key_Home:
+            RunHandler([this] { MoveDayCursor(TCursorMove::First); });
+            return;
+        case Qt::Key_End:
+            RunHandler([this] { MoveDayCursor(TCursorMove::Last); });
+            return;
+        case Qt::Key_Escape:
+            if (m_cursorDay) {
+                ClearDayCursor();
+                QToolTip::hideText();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 std::vector<QWidget*> TOzmiraFrame::TabStops() const
 {
-    return {m_ui->edtBirthday, m_ui->edtName, m_ui->updown, m_ui->btnPrint};
+    return {m_ui->edtBirthday, m_ui->edtName, m_ui->updown, m_ui->btnPrint, m_ui->Chart2};
 }
 
 void TOzmiraFrame::edtBirthdayChange()

@@ -57,6 +57,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +80,13 @@ private:
     void FitTranslatedTexts();
     // The day read-out for the day under pos, as a tooltip.
     void ShowReadout(QPoint pos, QPoint globalPos);
+    // The keyboard's day cursor: moves by a day, or to the range's ends,
+    // and shows the day's read-out as hovering does; none after a redraw.
+    enum class TCursorMove { Back, Forward, First, Last };
+    void MoveDayCursor(TCursorMove move);
+    void ClearDayCursor();
+    // The chart's name for assistive tools: whose, and which days.
+    void NameChart();
     enum class TExport { Image, Pdf, Csv };
     void SaveWithDialog(TExport kind);
     // A file's name for this chart: the person (or the product) and the
@@ -88,4 +96,5 @@ private:
     std::unique_ptr<Ui::TOzmiraFrame> m_ui;
     TFrameState m_state;
     std::optional<TDateTime> m_readoutDay;
+    std::optional<TDateTime> m_cursorDay;
 };

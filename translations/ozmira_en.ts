@@ -335,6 +335,22 @@
         <source>打印 (%1)</source>
         <translation>Print (%1)</translation>
     </message>
+    <message>
+        <source>无名</source>
+        <translation>no name</translation>
+    </message>
+    <message>
+        <source>%1的生物节律图表, %2~%3</source>
+        <translation>Biorhythm chart of %1, %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1的生物节律图表</source>
+        <translation>Biorhythm chart of %1</translation>
+    </message>
+    <message>
+        <source>左右方向键逐日查看, Home 与 End 到首末日</source>
+        <translation>Left and Right arrows step through the days, Home and End go to the first and last day</translation>
+    </message>
 </context>
 <context>
     <name>TWebBrowser</name>

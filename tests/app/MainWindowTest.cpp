@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, TabReachesTheCurveLinesAndTheLinks)
         EXPECT_TRUE(forward.contains(QLatin1String(stop))) << stop << ": " << forward.join(' ').toStdString();
     // From the top down: the top row, the charts' controls, the links.
     EXPECT_EQ(forward.value(forward.indexOf(QStringLiteral("lstLines")) + 1), "edtBirthday");
-    EXPECT_EQ(forward.value(forward.indexOf(QStringLiteral("Label4")) - 1), "btnPrint");
+    EXPECT_EQ(forward.value(forward.indexOf(QStringLiteral("Label4")) - 1), "Chart2"); // the last frame's chart
     EXPECT_EQ(forward.back(), "Label5");
     QStringList backward;
     for (qsizetype i = forward.size() - 2; i >= 0; --i) {

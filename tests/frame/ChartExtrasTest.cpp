@@ -8,6 +8,7 @@
 #include "frame/DayReadout.h"
 #include "frame/OzmiraFrameU.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -143,6 +144,60 @@ TEST(DayReadoutOnHover, FollowsThePointerWithoutRepaintingTheChart)
     QHelpEvent help(QEvent::ToolTip, panel, frame->mapToGlobal(panel));
     QApplication::sendEvent(frame.get(), &help);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+// The chart by keyboard: the arrows, Home and End move a day cursor that
+// shows the day's read-out, and screen readers hear it; the menu key and
+// Shift+F10 open the chart's menu.
+TEST(ChartKeyboard, ADayCursorAndTheMenu)
+{
+    const TFixedClock clock({2025, 6, 15, 10, 0, 0, 0});
+    const auto frame = Person(QStringLiteral("X"), MakeDate(1985, 6, 15), "2025.06");
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    TChartWidget& chart = frame->Chart();
+    chart.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chart.hasFocus());
+    QApplication::processEvents();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&chart);
+    EXPECT_EQ(spoken->role(), QAccessible::Chart);
+    EXPECT_TRUE(spoken->text(QAccessible::Name).contains(QStringLiteral("X")));
+    EXPECT_TRUE(spoken->text(QAccessible::Name).contains(QStringLiteral("2025.06.01~2025.06.30")));
+
+    const struct {
+        Qt::Key key;
+        const char* day;
+    } steps[] = {{Qt::Key_Right, "2025.06.15"}, {Qt::Key_Right, "2025.06.16"}, {Qt::Key_Left, "2025.06.15"},
+                 {Qt::Key_End, "2025.06.30"},   {Qt::Key_Right, "2025.06.30"}, {Qt::Key_Home, "2025.06.01"},
+                 {Qt::Key_Left, "2025.06.01"}};
+    for (const auto& step : steps) {
+        QTest::keyClick(&chart, step.key);
+        EXPECT_TRUE(QToolTip::isVisible()) << step.day;
+        EXPECT_TRUE(QToolTip::text().startsWith(QLatin1String(step.day))) << QToolTip::text().toStdString();
+        EXPECT_TRUE(spoken->text(QAccessible::Description).startsWith(QLatin1String(step.day)))
+            << spoken->text(QAccessible::Description).toStdString();
+    }
+    EXPECT_EQ(QToolTip::text(), chart.Picture().Readout(MakeDate(2025, 6, 1))); // as hovering shows it
+    QTest::keyClick(&chart, Qt::Key_Escape);
+    EXPECT_FALSE(spoken->text(QAccessible::Description).startsWith(QLatin1String("2025")));
+
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        QString opened;
+        QTimer watcher;
+        watcher.setInterval(20);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            }
+        });
+        watcher.start();
+        QTest::keyClick(&chart, key, modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 1000)) << key;
+        EXPECT_EQ(opened, "mnuExport");
+    }
 }
 
 class ChartExportTest : public ::testing::Test {
