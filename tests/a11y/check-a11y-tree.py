@@ -68,6 +68,20 @@ if nameless:
     fail("controls without a name: " + "; ".join(nameless))
 print("every control of the main window is named")
 
+# A chart speaks the day under the keyboard's day cursor.
+charts = [n for n in walk(window, skip=("document web",)) if n.getRoleName() == "chart"]
+if not charts:
+    fail("no chart is exposed as a chart")
+chart = charts[0]
+if not re.search(r"\d{4}\.\d{2}\.\d{2}~\d{4}\.\d{2}\.\d{2}", chart.name or ""):
+    fail("the chart is named %r, without its range" % chart.name)
+chart.queryComponent().grabFocus()
+time.sleep(0.3)
+pyatspi.Registry.generateKeyboardEvent(0xFF53, None, pyatspi.KEY_SYM)  # Right
+spoken = wait_for("the chart does not speak the day under its cursor",
+                  lambda: re.match(r"\d{4}\.\d{2}\.\d{2} ", chart.description or "") and chart.description, 10)
+print("the chart %r speaks: %s" % (chart.name, spoken))
+
 # The calendar page, opened as a user's click on its tab does.
 tabs = next((n for n in walk(window) if n.getRoleName() == "page tab list"), None)
 if tabs is None:
