@@ -91,6 +91,34 @@ std::optional<int> StrictInteger(const QString& text)
     return value;
 }
 
+// WCAG's contrast ratio of two colours, from their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The described colours are dark blues, made for a light page. On a dark
+// desktop's page they would not be read: the desktop's own link colour
+// stands in, lightened where needed to the contrast text wants (4.5:1),
+// and lighter still under the pointer.
+QColor ReadableOnPage(const QWidget* widget, const QColor& described, bool hover = false)
+{
+    const QPalette page = widget->window()->palette();
+    const QColor background = page.color(QPalette::Window);
+    if (background.lightness() >= 128)
+        return described;
+    QColor link = page.color(QPalette::Link);
+    for (int step = 0; step < 16 && ContrastRatio(link, background) < 4.5; ++step)
+        link = link.lighter(115);
+    return hover ? link.lighter(120) : link;
+}
+
 void SetLinkColour(QLabel* label, const QColor& colour)
 {
     QPalette palette = label->palette();
@@ -193,7 +221,7 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     QFont titleFont = TahomaFont(14);
     titleFont.setBold(true);
     m_ui->Label1->setFont(titleFont);
-    SetLinkColour(m_ui->Label1, QColor(0, 0, 160));
+    SetLinkColour(m_ui->Label1, ReadableOnPage(this, QColor(0, 0, 160)));
 
     // Four columns of 46 pixels leave room for the mark and two characters
     // only at the combo boxes' size.
@@ -264,7 +292,7 @@ void TfmLifeCircle::SetUpStatusBar()
         auto* label = new TStatusLink(text, bar);
         label->setObjectName(QString::fromLatin1(name));
         label->setFont(TahomaFont(11));
-        SetLinkColour(label, kLinkColour);
+        SetLinkColour(label, ReadableOnPage(bar, kLinkColour));
         label->adjustSize();
         return label;
     };
@@ -622,6 +650,9 @@ void TfmLifeCircle::ApplyWidthRule()
     }
 }
 
-void TfmLifeCircle::Label5MouseEnter(QLabel* link) { SetLinkColour(link, kLinkHoverColour); }
+void TfmLifeCircle::Label5MouseEnter(QLabel* link)
+{
+    SetLinkColour(link, ReadableOnPage(link, kLinkHoverColour, true));
+}
 
-void TfmLifeCircle::Label5MouseLeave(QLabel* link) { SetLinkColour(link, kLinkColour); }
+void TfmLifeCircle::Label5MouseLeave(QLabel* link) { SetLinkColour(link, ReadableOnPage(link, kLinkColour)); }

@@ -187,6 +187,10 @@ void TOzmiraFrame::ShowChart()
     if (m_state.drawn) {
         palette = m_ui->pnlSetting->palette();
         palette.setColor(QPalette::Window, TChartPicture::kBackground);
+        // The panel keeps its pale colour on any desktop, so its labels,
+        // the spinner's arrows and the print button keep dark ones.
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::ButtonText, Qt::black);
     }
     m_ui->pnlSetting->setPalette(palette);
     m_ui->Chart2->Show(m_state, Surface());

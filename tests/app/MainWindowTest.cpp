@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -396,6 +397,67 @@ TEST_F(MainWindowTest, AccessibleNamesAndRoles)
     QTest::qWait(1100);
     EXPECT_EQ(named(clock), clock->text());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(clock)->text(QAccessible::Description), "当前时间");
+}
+
+// WCAG 2's contrast ratio, worked out here on its own.
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// What a widget's text is drawn on: the nearest widget that fills its own
+// background, or the window.
+QColor BackgroundOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(w->backgroundRole());
+    return Qt::white;
+}
+
+// Every text of the window reads at 4.5:1 or better against what it is
+// drawn on, on a light desktop and on a dark one.
+TEST(MainWindowColours, EveryTextIsReadableOnLightAndDarkDesktops)
+{
+    const TFixedClock clock({2025, 6, 15, 14, 7, 9, 0});
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Link, QColor(42, 130, 218));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    for (const auto& [name, palette] : {std::pair{"light", light}, std::pair{"dark", dark}}) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        TfmLifeCircle window;
+        window.show();
+        QApplication::processEvents();
+        int checked = 0;
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const double ratio = Contrast(label->palette().color(label->foregroundRole()), BackgroundOf(label));
+            EXPECT_GE(ratio, 4.5) << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+            ++checked;
+        }
+        for (const QToolButton* print : window.findChildren<QToolButton*>(QStringLiteral("btnPrint")))
+            EXPECT_GE(Contrast(print->palette().color(QPalette::ButtonText), BackgroundOf(print)), 4.5);
+        EXPECT_GE(checked, 10);
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(MainWindowTest, WheelScrollsSixPixelsBySign)
