@@ -480,8 +480,10 @@ void TfmLifeCircle::lstLinesClickCheck() { Refresh(); }
 
 void TfmLifeCircle::btnPersonClick()
 {
-    // Made for each use, without an owner, and freed however this ends.
-    const auto dialog = std::make_unique<TfmPersonList>();
+    // Made for each use and freed however this ends. The main window owns
+    // it, so the window system keeps it above the window (a click on the
+    // window on Wayland would otherwise raise the window over it).
+    const auto dialog = std::make_unique<TfmPersonList>(this);
     dialog->exec();
     // Coming back from another of the program's windows activates this one;
     // the persons chosen there are applied after that, even when the

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -319,12 +320,14 @@ TEST_F(MainWindowTest, KeysForThePersonListAndPrinting)
 {
     ShowAndActivate();
     QString opened;
+    QWindow* openedOver = nullptr;
     // Closes the next modal window to open, from inside its own loop.
     QTimer watcher;
     watcher.setInterval(20);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             opened = QString::fromLatin1(modal->metaObject()->className());
+            openedOver = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
             modal->close();
         }
     });
@@ -332,6 +335,7 @@ TEST_F(MainWindowTest, KeysForThePersonListAndPrinting)
     QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 2000));
     EXPECT_EQ(opened, "TfmPersonList");
+    EXPECT_EQ(openedOver, window->windowHandle()); // kept above the main window
     EXPECT_TRUE(Child<QToolButton>("btnPerson")->toolTip().contains(QLatin1String("Alt+P")));
 
     opened.clear();
