@@ -3,6 +3,7 @@
 #include "app/CalendarPage.h"
 #include "app/StatusLink.h"
 #include "app/WebBrowser.h"
+#include "common/AccessibleFactory.h"
 #include "common/CompactStyle.h"
 #include "common/CurveNames.h"
 #include "common/ErrorReport.h"
@@ -182,11 +183,7 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::TfmLifeCircle>())
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(MainWindowAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
+    UseAccessibleFactory(MainWindowAccessible);
     m_ui->setupUi(this);
     setWindowTitle(ProductInfo::kCaption);
     if (font() != TahomaFont(14)) // the program block normally gives it to all
@@ -273,6 +270,16 @@ TfmLifeCircle::TfmLifeCircle(QWidget* parent)
             [this] { RunHandler([this] { PageControl1Change(); }); });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
             [this] { RunHandler([this] { ShowIntroductionOnce(); }); });
+
+    m_commandLineTimer = new QTimer(this);
+    m_commandLineTimer->setSingleShot(true);
+    m_commandLineTimer->setInterval(0);
+    connect(m_commandLineTimer, &QTimer::timeout, this, [this] {
+        RunHandler([this] {
+            ShowCommandLinePersons();
+            repaint();
+        });
+    });
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -522,12 +529,7 @@ void TfmLifeCircle::showEvent(QShowEvent* event)
     // comes once the window is on its way to the screen, so that a box
     // about the file stands over the window, not alone before it.
     RunHandler([this] { cbxPersonsChange(); });
-    QTimer::singleShot(0, this, [this] {
-        RunHandler([this] {
-            ShowCommandLinePersons();
-            repaint();
-        });
-    });
+    m_commandLineTimer->start();
 }
 
 bool TfmLifeCircle::event(QEvent* event)

@@ -82,6 +82,7 @@ private:
     TStatusLink* m_webSiteLink = nullptr; // Label4
     TStatusLink* m_emailLink = nullptr; // Label5
     QTimer* m_clockTimer = nullptr; // Timer1
+    QTimer* m_commandLineTimer = nullptr; // the command line's file, once the window has shown
     TDateTime m_today = 0; // of the charts' today line
     TWebBrowser* m_web = nullptr;
     bool m_shownOnce = false;

@@ -1,4 +1,5 @@
 #include "app/StatusLink.h"
+#include "common/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -47,11 +48,7 @@ QAccessibleInterface* StatusLinkAccessible(const QString& className, QObject* ob
 TStatusLink::TStatusLink(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(StatusLinkAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
+    UseAccessibleFactory(StatusLinkAccessible);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }

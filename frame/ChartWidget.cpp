@@ -1,4 +1,5 @@
 #include "frame/ChartWidget.h"
+#include "common/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -23,11 +24,7 @@ QAccessibleInterface* ChartAccessible(const QString& className, QObject* object)
 TChartWidget::TChartWidget(QWidget* parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(ChartAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
+    UseAccessibleFactory(ChartAccessible);
     // Clicks fall through to the frame beneath; the keyboard reaches the
     // chart by Tab, and the frame answers its keys.
     setAttribute(Qt::WA_TransparentForMouseEvents);

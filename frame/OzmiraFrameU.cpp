@@ -261,20 +261,17 @@ void TOzmiraFrame::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The chart's keys, with the focus on the chart or on the frame.
+    static constexpr std::pair<int, TCursorMove> kCursorKeys[] = {{Qt::Key_Left, TCursorMove::Back},
+                                                                  {Qt::Key_Right, TCursorMove::Forward},
+                                                                  {Qt::Key_Home, TCursorMove::First},
+                                                                  {Qt::Key_End, TCursorMove::Last}};
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        for (const auto& [key, move] : kCursorKeys)
+            if (event->key() == key) {
+                RunHandler([this, move = move] { MoveDayCursor(move); });
+                return;
+            }
         switch (event->key()) {
-        case Qt::Key_Left:
-            RunHandler([this] { MoveDayCursor(TCursorMove::Back); });
-            return;
-        case Qt::Key_Right:
-            RunHandler([this] { MoveDayCursor(TCursorMove::Forward); });
-            return;
-        case Qt::Key_Home:
-            RunHandler([this] { MoveDayCursor(TCursorMove::First); });
-            return;
-        case Qt::Key_End:
-            RunHandler([this] { MoveDayCursor(TCursorMove::Last); });
-            return;
         case Qt::Key_Escape:
             if (m_cursorDay) {
                 ClearDayCursor();
