@@ -460,6 +460,9 @@ TEST(MainWindowColours, EveryTextIsReadableOnLightAndDarkDesktops)
         for (const QToolButton* print : window.findChildren<QToolButton*>(QStringLiteral("btnPrint")))
             EXPECT_GE(Contrast(print->palette().color(QPalette::ButtonText), BackgroundOf(print)), 4.5);
         EXPECT_GE(checked, 10);
+        // Kept for reviewers to look at.
+        QDir().mkpath(QStringLiteral(OZMIRA_PICTURE_DIR));
+        window.grab().save(QStringLiteral(OZMIRA_PICTURE_DIR "/main-window-%1.png").arg(QLatin1String(name)));
     }
     QApplication::setPalette(light);
 }
