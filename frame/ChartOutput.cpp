@@ -1,6 +1,7 @@
 #include "frame/ChartOutput.h"
 
 #include "common/ProductInfo.h"
+#include "common/QtDates.h"
 #include "common/SaveFile.h"
 #include "common/TahomaFont.h"
 #include "common/UserFolders.h"
@@ -32,8 +33,6 @@ std::function<void()>& PrintComposeFault()
     static std::function<void()> fault;
     return fault;
 }
-
-QString DottedDate(TDateTime date) { return QString::fromStdString(FormatDate("yyyy.MM.dd", date)); }
 
 // The product name with a blank between its letters.
 QString SpacedOut(const QString& text)

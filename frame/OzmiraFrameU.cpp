@@ -110,6 +110,7 @@ TOzmiraFrame::TOzmiraFrame(QWidget* owner)
     connect(print, &QShortcut::activated, m_ui->btnPrint, &QToolButton::click);
     m_ui->btnPrint->setToolTip(tr("打印 (%1)").arg(print->key().toString(QKeySequence::NativeText)));
 
+    m_ui->Chart2->setAccessibleDescription(DayCursorHint());
     Show(TFrameState::Default());
 }
 
@@ -201,18 +202,23 @@ void TOzmiraFrame::ShowChart()
 
 void TOzmiraFrame::NameChart()
 {
-    const auto dotted = [](TDateTime date) { return QString::fromStdString(FormatDate("yyyy.MM.dd", date)); };
     const QString name = m_state.name.trimmed().isEmpty() ? tr("无名") : m_state.name.trimmed();
     m_ui->Chart2->setAccessibleName(
-        m_state.drawn ? tr("%1的生物节律图表, %2~%3").arg(name, dotted(m_state.rangeStart), dotted(m_state.rangeLast))
-                      : tr("%1的生物节律图表").arg(name));
+        m_state.drawn
+            ? tr("%1的生物节律图表, %2~%3").arg(name, DottedDate(m_state.rangeStart), DottedDate(m_state.rangeLast))
+            : tr("%1的生物节律图表").arg(name));
 }
+
+QString TOzmiraFrame::DayCursorHint() { return tr("左右方向键逐日查看, Home 与 End 到首末日"); }
 
 void TOzmiraFrame::ClearDayCursor()
 {
+    // Every redraw comes here: without a cursor there is nothing to undo.
+    if (!m_cursorDay)
+        return;
     m_cursorDay.reset();
     m_ui->Chart2->SetCursorDay(std::nullopt);
-    m_ui->Chart2->setAccessibleDescription(tr("左右方向键逐日查看, Home 与 End 到首末日"));
+    m_ui->Chart2->setAccessibleDescription(DayCursorHint());
 }
 
 void TOzmiraFrame::MoveDayCursor(TCursorMove move)
@@ -242,7 +248,6 @@ void TOzmiraFrame::MoveDayCursor(TCursorMove move)
     chart.setAccessibleDescription(QString(readout).replace(QLatin1Char('\n'), QStringLiteral("; ")));
     QAccessibleEvent changed(&chart, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
-    chart.repaint(); // the line and the day's place, before the read-out is put there
     const std::optional<QPoint> at = chart.PointOfDay(day);
     QToolTip::showText(chart.mapToGlobal(at.value_or(chart.rect().center())), readout, this);
 }

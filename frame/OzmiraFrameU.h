@@ -85,6 +85,8 @@ private:
     enum class TCursorMove { Back, Forward, First, Last };
     void MoveDayCursor(TCursorMove move);
     void ClearDayCursor();
+    // What the chart tells assistive tools while no day is under the cursor.
+    static QString DayCursorHint();
     // The chart's name for assistive tools: whose, and which days.
     void NameChart();
     enum class TExport { Image, Pdf, Csv };
